@@ -1,0 +1,149 @@
+#include "utils/sm_string.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs under code page 936 (Chinese) and, as a second CTest entry, under 1252.
+bool Chinese() { return GetACP() == 936; }
+
+const std::wstring kChinese = L"森湄翻译";                    // in 936, not in 1252
+const std::string kChineseUtf8 = "\xE6\xA3\xAE\xE6\xB9\x84\xE7\xBF\xBB\xE8\xAF\x91";
+
+TEST(SmStringConversion, RunsUnderTheCodePageTheLocaleGives) {
+    const char* lc = getenv("SUNMERE_TEST_LC");
+    const bool western = lc && std::string(lc).rfind("en_", 0) == 0;
+    EXPECT_EQ(GetACP(), western ? 1252u : 936u);
+}
+
+TEST(SmStringConversion, EmptyInputGivesEmptyOutput) {
+    EXPECT_EQ(sm::ToString(L""), "");
+    EXPECT_EQ(sm::ToWString(""), L"");
+    EXPECT_EQ(sm::ToUnicodeW(""), L"");
+    EXPECT_EQ(sm::ToUnicode(""), "");
+    EXPECT_EQ(sm::ToUtf8(std::string()), "");
+    EXPECT_EQ(sm::ToUtf8(std::wstring()), "");
+}
+
+TEST(SmStringConversion, Utf8AndUtf16RoundTrip) {
+    EXPECT_EQ(sm::ToUnicodeW(kChineseUtf8), kChinese);
+    EXPECT_EQ(sm::ToUtf8(kChinese), kChineseUtf8);
+    const std::wstring astral = L"a\U0001F600b";  // a surrogate pair
+    EXPECT_EQ(sm::ToUnicodeW(sm::ToUtf8(astral)), astral);
+    EXPECT_EQ(sm::ToUtf8(astral).size(), 6u);
+}
+
+TEST(SmStringConversion, AnsiRoundTripOfCharactersTheCodePageHas) {
+    const std::wstring text = Chinese() ? kChinese + L" abc" : L"caf\u00e9 \u00fc\u00df abc";
+    const std::string ansi = sm::ToString(text);
+    ASSERT_FALSE(ansi.empty());
+    EXPECT_EQ(ansi.find('\0'), std::string::npos) << "the buffer's terminating zero leaked into the output";
+    EXPECT_EQ(sm::ToWString(ansi), text);
+    EXPECT_EQ(sm::ToUtf8(ansi), sm::ToUtf8(text));
+    EXPECT_EQ(sm::ToUnicode(sm::ToUtf8(text)), ansi);
+    if (Chinese()) {
+        EXPECT_EQ(ansi, std::string("\xC9\xAD\xE4\xD8\xB7\xAD\xD2\xEB abc"));  // GBK bytes
+    } else {
+        EXPECT_EQ(ansi, std::string("caf\xE9 \xFC\xDF abc"));
+    }
+}
+
+TEST(SmStringConversion, CharactersTheCodePageLacksBecomeTheDefaultCharacter) {
+    // Hangul is in neither 936 nor 1252; Chinese is not in 1252.
+    const std::wstring text = Chinese() ? L"x\uD55Cy" : L"x\u68EEy";
+    EXPECT_EQ(sm::ToString(text), "x?y");
+    EXPECT_EQ(sm::ToUnicode(sm::ToUtf8(text)), "x?y");
+}
+
+TEST(SmStringConversion, InvalidUtf8IsReplacedNotFailed) {
+    const std::wstring wide = sm::ToUnicodeW(std::string("a\xFF" "b"));
+    ASSERT_EQ(wide.size(), 3u);
+    EXPECT_EQ(wide[0], L'a');
+    EXPECT_EQ(wide[1], 0xFFFD);
+    EXPECT_EQ(wide[2], L'b');
+}
+
+TEST(SmStringCase, OnlyAsciiLettersChange) {
+    EXPECT_EQ(sm::ToLower("CTRL+Alt+T"), "ctrl+alt+t");
+    EXPECT_EQ(sm::ToUpper("ctrl+alt+t"), "CTRL+ALT+T");
+    const std::string high = "\x80\xC9\xAD\xFF";
+    EXPECT_EQ(sm::ToLower(high), high);
+    EXPECT_EQ(sm::ToUpper(high), high);
+}
+
+TEST(SmStringSplit, Table) {
+    struct Case {
+        std::string source, delimiter;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"ctrl+alt+t", "+", {"ctrl", "alt", "t"}},
+        {"a++b+", "+", {"a", "b"}},
+        {"+a", "+", {"a"}},
+        {"+", "+", {}},
+        {"", "+", {}},
+        {"abc", "+", {"abc"}},
+        {"abc", "", {"abc"}},
+        {"1,2,3,4", ",", {"1", "2", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> out = {"kept"};
+        EXPECT_TRUE(sm::Split(c.source, c.delimiter, out));
+        std::vector<std::string> want = {"kept"};
+        want.insert(want.end(), c.pieces.begin(), c.pieces.end());
+        EXPECT_EQ(out, want) << "source '" << c.source << "' delimiter '" << c.delimiter << "'";
+    }
+}
+
+TEST(SmStringUrlEncode, Table) {
+    EXPECT_EQ(sm::UrlEncode("A-z_0.9~"), "A-z_0.9~");
+    EXPECT_EQ(sm::UrlEncode("a b+c/"), "a%20b%2Bc%2F");
+    EXPECT_EQ(sm::UrlEncode("=%"), "%3D%25");
+    EXPECT_EQ(sm::UrlEncode("\xE6\xA3\xAE"), "%E6%A3%AE");
+    EXPECT_EQ(sm::UrlEncode(std::string("\0\x7F", 2)), "%00%7F");
+    EXPECT_EQ(sm::UrlEncode(""), "");
+}
+
+TEST(SmStringBase64, Rfc4648Vectors) {
+    const std::pair<std::string, std::string> vectors[] = {
+        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& [in, out] : vectors) EXPECT_EQ(sm::ToBase64(in), out) << in;
+}
+
+TEST(SmStringBase64, BinaryInputWithZeroBytes) {
+    EXPECT_EQ(sm::ToBase64(std::string("\0", 1)), "AA==");
+    EXPECT_EQ(sm::ToBase64(std::string("\0\0\0", 3)), "AAAA");
+    EXPECT_EQ(sm::ToBase64(std::string("\xFF\xFE\x00\x01", 4)), "//4AAQ==");
+    std::string all;
+    for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
+    const std::string b64 = sm::ToBase64(all);
+    EXPECT_EQ(b64.size(), 344u);
+    EXPECT_EQ(b64.substr(0, 12), "AAECAwQFBgcI");
+    EXPECT_EQ(b64.substr(b64.size() - 8), "/P3+/w==");
+    EXPECT_EQ(b64.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+}
+
+TEST(SmStringLanguages, TableAndLookups) {
+    const char* codes[] = {"chs", "cht", "eng", "jap", "kor", "por", "spa", "fre", "rus"};
+    ASSERT_EQ(sm::kLangCodes.size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(sm::LangIndexToCode(i), codes[i]);
+        EXPECT_EQ(sm::LangCodeToIndex(codes[i]), i);
+    }
+    EXPECT_EQ(sm::LangCodeToIndex(""), 0);
+    EXPECT_EQ(sm::LangCodeToIndex("CHS"), 0);
+    EXPECT_EQ(sm::LangCodeToIndex("deu"), 0);
+    EXPECT_EQ(sm::LangCodeToIndex("rus"), 8);
+    EXPECT_EQ(sm::LangIndexToCode(9), "");
+    EXPECT_EQ(sm::LangIndexToCode(-1), "");
+}
+
+}  // namespace
