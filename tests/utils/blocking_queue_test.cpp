@@ -1,0 +1,119 @@
+#include "utils/blocking_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "utils/sm_singleton.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+TEST(BlockingQueue, FreshQueueIsEmpty) {
+    BlockingQueue<int> q;
+    EXPECT_EQ(q.Size(), 0);
+    EXPECT_TRUE(q.Empty());
+    q.Push(1);
+    EXPECT_EQ(q.Size(), 1);
+    EXPECT_FALSE(q.Empty());
+}
+
+TEST(BlockingQueue, ZeroAndNegativeWaitsReturnAtOnce) {
+    BlockingQueue<int> q;
+    int out = 7;
+    for (int wait : {0, -1, -1000}) {
+        const auto start = Clock::now();
+        EXPECT_FALSE(q.Pop(out, wait));
+        EXPECT_LT(MillisSince(start), 5) << "wait " << wait << " slept";
+    }
+    EXPECT_EQ(out, 7) << "a failed pop must leave the output alone";
+    q.Push(3);
+    EXPECT_TRUE(q.Pop(out, 0));
+    EXPECT_EQ(out, 3);
+}
+
+TEST(BlockingQueue, EmptyPopTimesOutAfterOneSleep) {
+    BlockingQueue<int> q;
+    int out = 0;
+    const auto start = Clock::now();
+    EXPECT_FALSE(q.Pop(out, 50));
+    EXPECT_GE(MillisSince(start), 40);
+}
+
+TEST(BlockingQueue, PopIsWokenByPush) {
+    BlockingQueue<int> q;
+    std::thread producer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        q.Push(42);
+    });
+    int out = 0;
+    // A generous wait: returning true proves the push ended the sleep.
+    EXPECT_TRUE(q.Pop(out, 30000));
+    EXPECT_EQ(out, 42);
+    producer.join();
+}
+
+TEST(BlockingQueue, OrderIsKeptPerProducerAcrossThreads) {
+    constexpr int kProducers = 4;
+    constexpr int kPerProducer = 2000;
+    BlockingQueue<int> q;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+        producers.emplace_back([&q, p] {
+            for (int i = 0; i < kPerProducer; ++i) q.Push(p * kPerProducer + i);
+        });
+    }
+    std::vector<int> next(kProducers, 0);
+    int received = 0;
+    while (received < kProducers * kPerProducer) {
+        int v = 0;
+        if (!q.Pop(v, 1000)) continue;
+        const int p = v / kPerProducer;
+        ASSERT_EQ(v % kPerProducer, next[p]) << "producer " << p << " out of order";
+        ++next[p];
+        ++received;
+    }
+    for (auto& t : producers) t.join();
+    EXPECT_TRUE(q.Empty());
+}
+
+TEST(BlockingQueue, SingleProducerOrderIsFifo) {
+    BlockingQueue<std::string> q;
+    for (const char* s : {"a", "b", "c"}) q.Push(s);
+    std::string out;
+    for (const char* s : {"a", "b", "c"}) {
+        ASSERT_TRUE(q.Pop(out, 0));
+        EXPECT_EQ(out, s);
+    }
+}
+
+struct Counted : sm::Singleton<Counted> {
+    Counted() {
+        ++constructions;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // widen the race
+    }
+    static std::atomic<int> constructions;
+    int untouched;  // value-initialised: zero
+};
+std::atomic<int> Counted::constructions{0};
+
+TEST(Singleton, ConcurrentFirstUseBuildsOnce) {
+    std::vector<std::thread> threads;
+    std::vector<Counted*> seen(8, nullptr);
+    for (int i = 0; i < 8; ++i) threads.emplace_back([&seen, i] { seen[i] = sm::Singleton<Counted>::Instance(); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(Counted::constructions.load(), 1);
+    for (Counted* p : seen) EXPECT_EQ(p, seen[0]);
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0]->untouched, 0);
+}
+
+}  // namespace
