@@ -22,7 +22,7 @@ sunmere_standin_start() {
         sleep 0.05
     done
     local http tls
-    read -r http tls <"$SUNMERE_STANDIN_DIR/ports" 2>/dev/null
+    read -r http tls <"$SUNMERE_STANDIN_DIR/ports" 2>/dev/null || true
     if [ -z "$http" ] || [ -z "$tls" ]; then
         echo "stand-in service did not report its ports within 10 s" >&2
         sunmere_standin_stop
@@ -38,12 +38,12 @@ sunmere_standin_start() {
 
 sunmere_standin_stop() {
     if [ -n "${SUNMERE_STANDIN_PID:-}" ]; then
-        kill "$SUNMERE_STANDIN_PID" 2>/dev/null
-        wait "$SUNMERE_STANDIN_PID" 2>/dev/null
+        kill "$SUNMERE_STANDIN_PID" 2>/dev/null || true
+        wait "$SUNMERE_STANDIN_PID" 2>/dev/null || true
         SUNMERE_STANDIN_PID=
     fi
     if [ -n "${SUNMERE_STANDIN_DIR:-}" ]; then
-        rm -rf "$SUNMERE_STANDIN_DIR"
+        rm -rf "$SUNMERE_STANDIN_DIR" || true
         SUNMERE_STANDIN_DIR=
     fi
     return 0
