@@ -31,6 +31,8 @@ sunmere_standin_start() {
     export SUNMERE_STANDIN_URL="http://127.0.0.1:$http"
     export SUNMERE_STANDIN_TLS_URL="https://127.0.0.1:$tls"
     export SUNMERE_API_BASE="$SUNMERE_STANDIN_URL"
+    # Loopback never goes through a proxy that the machine may have configured.
+    export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}"
     # The stand-in's test certificate, as a Windows program under Wine names it.
     local ca="$SUNMERE_ROOT/standin/tls/cert.pem"
     export SUNMERE_STANDIN_CA="Z:${ca//\//\\}"
