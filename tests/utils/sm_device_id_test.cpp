@@ -92,7 +92,10 @@ class TestRoot {
         : path_("Software\\SunMereTest\\" + std::to_string(GetCurrentProcessId()) + "-" + name) {
         RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
     }
-    ~TestRoot() { RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str()); }
+    ~TestRoot() {
+        RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\SunMereTest");  // only once nothing else is below it
+    }
     TestRoot(const TestRoot&) = delete;
     TestRoot& operator=(const TestRoot&) = delete;
 
