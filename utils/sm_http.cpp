@@ -59,8 +59,7 @@ void Http::Uninit() {
     curl_global_cleanup();
 }
 
-bool Http::GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout,
-                    bool checkLogin) {
+bool Http::GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout, bool checkLogin) {
     if (!checkRequest(url, headers)) {
         SM_LOG_WARN("request is invalid");
         return false;
@@ -71,8 +70,8 @@ bool Http::GetAsync(Callback callback, const std::string& url, const Headers& he
     return true;
 }
 
-bool Http::PostAsync(Callback callback, const std::string& url, const Headers& headers,
-                     const std::string& body, int timeout, bool checkLogin) {
+bool Http::PostAsync(Callback callback, const std::string& url, const Headers& headers, const std::string& body,
+                     int timeout, bool checkLogin) {
     if (!checkRequest(url, headers)) {
         SM_LOG_WARN("request is invalid");
         return false;
@@ -113,8 +112,8 @@ bool Http::PostSync(std::string& error, int& status, std::string& response, cons
     return request.success;
 }
 
-HttpRequest Http::MakeRequest(bool post, const std::string& url, const Headers& headers,
-                              const std::string& body, int timeout, bool checkLogin) const {
+HttpRequest Http::MakeRequest(bool post, const std::string& url, const Headers& headers, const std::string& body,
+                              int timeout, bool checkLogin) const {
     HttpRequest request;
     request.post = post;
     request.url = url;
@@ -146,8 +145,8 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
     const long timeout = request.timeout;
     const long verbose = 0L;
     if ((code = curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str())) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_URL, {}) failed with {}, {}", request.url,
-                     static_cast<int>(code), CurlErrorText(code));
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_URL, {}) failed with {}, {}", request.url, static_cast<int>(code),
+                     CurlErrorText(code));
         return false;
     }
     if ((code = curl_easy_setopt(curl, CURLOPT_POST, post)) != CURLE_OK) {
@@ -158,8 +157,8 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
     if (request.post) {
         // libcurl keeps only the pointer: the record outlives the transfer.
         if ((code = curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data())) != CURLE_OK) {
-            SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_POSTFIELDS, ...) failed with {}, {}",
-                         static_cast<int>(code), CurlErrorText(code));
+            SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_POSTFIELDS, ...) failed with {}, {}", static_cast<int>(code),
+                         CurlErrorText(code));
             return false;
         }
         const long size = static_cast<long>(request.body.size());
@@ -170,8 +169,8 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
         }
     }
     if ((code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Http::OnWriteData)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_WRITEFUNCTION, ...) failed with {}, {}",
-                     static_cast<int>(code), CurlErrorText(code));
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_WRITEFUNCTION, ...) failed with {}, {}", static_cast<int>(code),
+                     CurlErrorText(code));
         return false;
     }
     if ((code = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request.response)) != CURLE_OK) {
@@ -212,8 +211,8 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
         return false;
     }
     if ((code = curl_easy_setopt(curl, CURLOPT_VERBOSE, verbose)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_VERBOSE, {}) failed with {}, {}", verbose,
-                     static_cast<int>(code), CurlErrorText(code));
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_VERBOSE, {}) failed with {}, {}", verbose, static_cast<int>(code),
+                     CurlErrorText(code));
         return false;
     }
     return true;

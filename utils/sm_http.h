@@ -21,9 +21,8 @@ namespace sm {
 struct HttpRequest {
     // Runs on the response thread: the outcome (success, error text, HTTP
     // status, reply body) followed by the request's url, body and time-out.
-    using Callback = std::function<void(bool success, const std::string& error, int status,
-                                        const std::string& response, const std::string& url,
-                                        const std::string& body, int timeout)>;
+    using Callback = std::function<void(bool success, const std::string& error, int status, const std::string& response,
+                                        const std::string& url, const std::string& body, int timeout)>;
 
     bool post = false;
     std::string url;                             // query included
@@ -40,7 +39,7 @@ struct HttpRequest {
 };
 
 class Http {
-public:
+  public:
     using Headers = std::map<std::string, std::string>;
     using Callback = HttpRequest::Callback;
 
@@ -57,23 +56,22 @@ public:
     void Uninit();
 
     // True when queued. A time-out of 0 or below means the default (3000 ms).
-    bool GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout,
-                  bool checkLogin);
-    bool PostAsync(Callback callback, const std::string& url, const Headers& headers,
-                   const std::string& body, int timeout, bool checkLogin);
+    bool GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout, bool checkLogin);
+    bool PostAsync(Callback callback, const std::string& url, const Headers& headers, const std::string& body,
+                   int timeout, bool checkLogin);
     // The transfer's success; error, status and response are filled in unless
     // the request itself is invalid.
-    bool GetSync(std::string& error, int& status, std::string& response, const std::string& url,
-                 const Headers& headers, int timeout, bool checkLogin);
+    bool GetSync(std::string& error, int& status, std::string& response, const std::string& url, const Headers& headers,
+                 int timeout, bool checkLogin);
     bool PostSync(std::string& error, int& status, std::string& response, const std::string& url,
                   const Headers& headers, const std::string& body, int timeout, bool checkLogin);
 
     // Opens `url` (ANSI code page) in the user's default browser.
     static bool OpenUrlWithDefaultBrowser(const std::string& url);
 
-private:
-    HttpRequest MakeRequest(bool post, const std::string& url, const Headers& headers,
-                            const std::string& body, int timeout, bool checkLogin) const;
+  private:
+    HttpRequest MakeRequest(bool post, const std::string& url, const Headers& headers, const std::string& body,
+                            int timeout, bool checkLogin) const;
     bool RequestOnce(HttpRequest& request);
     // Sets the transfer's options on a libcurl easy handle; false (logged) at
     // the first option libcurl refuses.
