@@ -3,7 +3,8 @@
 // on the caller's thread (GetSync, PostSync) or are queued to a request thread
 // and completed on a response thread that calls the caller's callback
 // (GetAsync, PostAsync). A successful reply of a request with checkLogin set is
-// inspected for the API server's "signed in elsewhere" code.
+// inspected for the API server's "signed in elsewhere" code. The program uses
+// the one instance sm::Singleton<sm::Http>::Instance().
 
 #include <atomic>
 #include <cstddef>
@@ -53,6 +54,9 @@ class Http {
     // validated; requests without a time-out of their own use the default.
     bool Init(int timeout);
     // Stops both threads once their queues are empty, then cleans up libcurl.
+    // Every request queued before the stop is still performed, but the response
+    // thread may leave before the last records reach it: their callbacks never
+    // run. Requests queued afterwards stay queued and are never performed.
     void Uninit();
 
     // True when queued. A time-out of 0 or below means the default (3000 ms).
