@@ -237,10 +237,9 @@ bool Http::RequestOnce(HttpRequest& request) {
     for (const auto& header : request.headers) {
         const std::string line = header.first + ":" + header.second;
         curl_slist* head = curl_slist_append(headers.get(), line.c_str());
-        if (head != nullptr && head != headers.get()) {
-            headers.release();  // the old head, if any, is still part of the list
-            headers.reset(head);
-        }
+        if (head == nullptr) continue;  // no memory: the list is left as it was
+        headers.release();              // the old head is part of the list `head` starts
+        headers.reset(head);
     }
     CURLcode code = curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     if (code != CURLE_OK) {
