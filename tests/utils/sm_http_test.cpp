@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -260,8 +261,10 @@ TEST_F(HttpTest, InitOnlyAcceptsAPositiveTimeout) {
 }
 
 TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
-    ASSERT_TRUE(StandInScript({{"path", "/first"}, {"json", {{"code", 1}}}}));
+    ASSERT_TRUE(StandInScript({{"path", "/first"}, {"json", {{"code", 10505}}}}));
     ASSERT_TRUE(StandInScript({{"path", "/second"}, {"status", 404}, {"body", "no"}}));
+    sm_test::UiThreadWindow listener;
+    sm::Singleton<UserManager>::Instance()->AddListener(listener.Hwnd());
     Http http;
     ASSERT_TRUE(http.Init(3000));
     // The first callback holds its thread until the second request has
@@ -270,8 +273,10 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     Completions completions;
     Http::Callback record = completions.Callback();
+    std::atomic<int> noticesBeforeFirstCallback{-1};
     auto holdThenRecord = [&](bool success, const std::string& error, int status, const std::string& response,
                               const std::string& url, const std::string& body, int timeout) {
+        noticesBeforeFirstCallback = listener.Count(WM_USER_NEED_LOGIN);
         WaitForSingleObject(release, 60000);
         record(success, error, status, response, url, body, timeout);
     };
@@ -287,12 +292,16 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     const std::vector<Completion> done = completions.WaitFor(2);
     http.Uninit();
     CloseHandle(release);
+    sm::Singleton<UserManager>::Instance()->RemoveListener(listener.Hwnd());
 
     ASSERT_EQ(done.size(), 2u);
     EXPECT_TRUE(done[0].success);
     EXPECT_EQ(done[0].error, "");
     EXPECT_EQ(done[0].status, 200);
-    EXPECT_EQ(done[0].response, "{\"code\":1}");
+    EXPECT_EQ(done[0].response, "{\"code\":10505}");
+    // The checked reply was reported to the listeners before its callback ran.
+    EXPECT_EQ(noticesBeforeFirstCallback, 1);
+    EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), 1);
     EXPECT_EQ(done[0].url, StandInUrl() + "/first");
     EXPECT_EQ(done[0].body, "");
     EXPECT_EQ(done[0].timeout, 3000);
