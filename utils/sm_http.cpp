@@ -233,9 +233,11 @@ bool Http::RequestOnce(HttpRequest& request) {
         request.error = "generate request failed";
         return false;
     }
-    // One entry per header, key:value without a space, in key order.
+    // One entry per header, key:value without a space, in key order. libcurl
+    // reads "key:" as "drop the header", so an empty value is written "key;",
+    // its form for a header sent with no value.
     for (const auto& header : request.headers) {
-        const std::string line = header.first + ":" + header.second;
+        const std::string line = header.second.empty() ? header.first + ";" : header.first + ":" + header.second;
         curl_slist* head = curl_slist_append(headers.get(), line.c_str());
         if (head == nullptr) continue;  // no memory: the list is left as it was
         headers.release();              // the old head is part of the list `head` starts

@@ -139,32 +139,38 @@ TEST_F(HttpTest, StatusAndBodyOfTheReply) {
     }
 }
 
+using HeaderPairs = std::vector<std::pair<std::string, std::string>>;
+
+// The recorded headers of `request` whose names are keys of `ours`, in the order sent.
+HeaderPairs RecordedHeaders(const json& request, const Http::Headers& ours) {
+    HeaderPairs found;
+    for (const json& h : request["headers"]) {
+        if (ours.count(h[0].get<std::string>())) found.emplace_back(h[0], h[1]);
+    }
+    return found;
+}
+
 TEST_F(HttpTest, HeadersGoInKeyOrderAndBodyAsIs) {
     ASSERT_TRUE(StandInScript({{"path", "/echo"}, {"json", {{"code", 0}}}}));
     const Http::Headers headers = {{"Content-Type", "application/json"}, {"Access-Token", "tok:1"}};
+    const Http::Headers emptyToken = {{"Content-Type", "application/json"}, {"Access-Token", ""}};
     const std::string body("{\"a\":\"\xd6\xd0\"}\0tail", 16);  // not UTF-8, with a NUL byte
     SyncResult r;
     r.ok = sm::Singleton<Http>::Instance()->PostSync(r.error, r.status, r.response, StandInUrl() + "/echo?x=1&y=2",
                                                      headers, body, -1, false);
     EXPECT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(Get("/echo", -1, false, headers).ok);
+    EXPECT_TRUE(Get("/echo", -1, false, emptyToken).ok);
 
     const json requests = StandInRequests();
     ASSERT_EQ(requests.size(), 2u);
-    const char* methods[] = {"POST", "GET"};
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(methods[i]);
-        EXPECT_EQ(requests[i]["method"], methods[i]);
-        std::vector<std::pair<std::string, std::string>> ours;
-        for (const json& h : requests[i]["headers"]) {
-            if (headers.count(h[0].get<std::string>())) ours.emplace_back(h[0], h[1]);
-        }
-        const std::vector<std::pair<std::string, std::string>> expected = {{"Access-Token", "tok:1"},
-                                                                           {"Content-Type", "application/json"}};
-        EXPECT_EQ(ours, expected);
-    }
+    EXPECT_EQ(requests[0]["method"], "POST");
+    EXPECT_EQ(RecordedHeaders(requests[0], headers),
+              (HeaderPairs{{"Access-Token", "tok:1"}, {"Content-Type", "application/json"}}));
     EXPECT_EQ(requests[0]["query"], "x=1&y=2");
     EXPECT_EQ(requests[0]["body_b64"], sm::ToBase64(body));
+    EXPECT_EQ(requests[1]["method"], "GET");
+    EXPECT_EQ(RecordedHeaders(requests[1], emptyToken),
+              (HeaderPairs{{"Access-Token", ""}, {"Content-Type", "application/json"}}));
     EXPECT_EQ(requests[1]["body_b64"], "");
 }
 
@@ -195,8 +201,6 @@ TEST_F(HttpTest, InvalidRequestIsNeitherSentNorQueued) {
     EXPECT_TRUE(StandInRequests().empty());
     EXPECT_EQ(log.Count("param is invalid"), 4);
     EXPECT_EQ(log.Count("key is empy"), 4);
-    // An empty header value is allowed.
-    EXPECT_EQ(Get("/empty-value", -1, false, {{"X-Empty", ""}}).status, 404);
 }
 
 TEST_F(HttpTest, SignedInElsewhereReachesTheListenerWindows) {
