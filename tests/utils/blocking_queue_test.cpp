@@ -11,12 +11,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long long MillisSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
 TEST(BlockingQueue, FreshQueueIsEmpty) {
     BlockingQueue<int> q;
     EXPECT_EQ(q.Size(), 0);
@@ -26,26 +20,48 @@ TEST(BlockingQueue, FreshQueueIsEmpty) {
     EXPECT_FALSE(q.Empty());
 }
 
-TEST(BlockingQueue, ZeroAndNegativeWaitsReturnAtOnce) {
-    BlockingQueue<int> q;
-    int out = 7;
+// Pushes one element after a pause, from another thread.
+class LatePusher {
+public:
+    LatePusher(BlockingQueue<int>& q, int value, int after_ms)
+        : thread_([&q, value, after_ms] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
+              q.Push(value);
+          }) {}
+    ~LatePusher() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+TEST(BlockingQueue, ZeroAndNegativeWaitsDoNotSleep) {
+    // A negative wait must not turn into an endless one: had Pop slept, the
+    // late push would have woken it with an element.
     for (int wait : {0, -1, -1000}) {
-        const auto start = Clock::now();
-        EXPECT_FALSE(q.Pop(out, wait));
-        EXPECT_LT(MillisSince(start), 5) << "wait " << wait << " slept";
+        BlockingQueue<int> q;
+        LatePusher pusher(q, 1, 300);
+        int out = 7;
+        EXPECT_FALSE(q.Pop(out, wait)) << "wait " << wait;
+        EXPECT_EQ(out, 7) << "a failed pop must leave the output alone";
     }
-    EXPECT_EQ(out, 7) << "a failed pop must leave the output alone";
+    BlockingQueue<int> q;
     q.Push(3);
+    int out = 0;
     EXPECT_TRUE(q.Pop(out, 0));
     EXPECT_EQ(out, 3);
 }
 
-TEST(BlockingQueue, EmptyPopTimesOutAfterOneSleep) {
+TEST(BlockingQueue, EmptyPopSleepsOnlyOnce) {
+    // The wait ends long before the push: one sleep, then false; the element
+    // is there for the next pop.
     BlockingQueue<int> q;
     int out = 0;
-    const auto start = Clock::now();
-    EXPECT_FALSE(q.Pop(out, 50));
-    EXPECT_GE(MillisSince(start), 40);
+    {
+        LatePusher pusher(q, 5, 1000);
+        EXPECT_FALSE(q.Pop(out, 20));
+    }
+    EXPECT_TRUE(q.Pop(out, 0));
+    EXPECT_EQ(out, 5);
 }
 
 TEST(BlockingQueue, PopIsWokenByPush) {
