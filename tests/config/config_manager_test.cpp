@@ -160,6 +160,52 @@ TEST_F(ConfigManagerTest, FolderWithoutRoomForTheSettingsFails) {
               }));
 }
 
+// Runs a copy of this test program placed in `dir`, with only `test` enabled;
+// its exit code, or -1 when it could not be run.
+long RunCopyIn(const std::wstring& dir, const std::wstring& test) {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+    const std::wstring copy = dir + L"\\config_manager_test.exe";
+    if (!CopyFileW(self.c_str(), copy.c_str(), FALSE)) return -1;
+    std::wstring command = L"\"" + copy + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + test;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &startup,
+                        &process)) {
+        return -1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<long>(code);
+}
+
+// Run only by the next test, from a folder whose name has no ANSI form.
+TEST(ConfigManagerChild, DISABLED_InitFailsWhereThePathHasNoAnsiForm) {
+    LogCapture log;
+    ConfigManager m;
+    EXPECT_FALSE(m.Init());
+    const std::vector<std::string> lines = LogLines(log);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("[E][ConfigManager::OpenXML] open file \"", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("\\sunmere.xml\" failed, write false"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "[W][ConfigManager::Init] OpenXML failed");
+    EXPECT_NE(lines[2].find("\\sunmere.xml.tmp\" failed, write true"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "[W][ConfigManager::Init] OpenXML for write failed");
+}
+
+TEST_F(ConfigManagerTest, FolderWithoutAnsiNameFails) {
+    const std::wstring dir = sm::ExeDir() + L"\\设置\U0001F600";
+    ASSERT_TRUE(sm_test::RemoveTree(dir));
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    EXPECT_EQ(RunCopyIn(dir, L"ConfigManagerChild.DISABLED_InitFailsWhereThePathHasNoAnsiForm"), 0);
+    EXPECT_TRUE(sm_test::ListDir(dir, L"sunmere.xml*").empty());
+    EXPECT_TRUE(sm_test::RemoveTree(dir));
+}
+
 TEST_F(ConfigManagerTest, InitWhileTheFileIsOpenReturnsAtOnce) {
     ASSERT_TRUE(sm_test::WriteFileBytes(SettingsPath(), "not read"));
     ConfigManager m;
