@@ -47,7 +47,7 @@ std::string BannerReply(const std::vector<json>& banners) {
 // that fails (the reply itself or a string inside it).
 std::string SyntaxErrorLine(const std::string& function, const std::string& reply, const std::string& bad) {
     try {
-        static_cast<void>(json::parse(bad));
+        [[maybe_unused]] const json parsed = json::parse(bad);
     } catch (const json::parse_error& e) {
         return "[E][ConfigManager::" + function + "] parse json failed with exception, byte " +
                std::to_string(e.byte) + ", id " + std::to_string(e.id) + ", " + e.what() + ", json is \r\n " + reply;
