@@ -87,8 +87,8 @@ void ConfigManager::CommitWrite(bool complete) {
         SM_LOG_ERROR("write file \"{}\" failed", sm::ToString(temp));
     } else if (!MoveFileExW(temp.c_str(), open_path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
-        SM_LOG_ERROR("MoveFileExW(\"{}\", \"{}\") failed, last error {}", sm::ToString(temp),
-                     sm::ToString(open_path_), error);
+        SM_LOG_ERROR("MoveFileExW(\"{}\", \"{}\") failed, last error {}", sm::ToString(temp), sm::ToString(open_path_),
+                     error);
     } else {
         return;
     }
@@ -197,6 +197,4 @@ void ConfigManager::SetEngine(const std::string& engine) {
     conf().engine(engine);
 }
 
-bool ConfigManager::IsParagraphParse() {
-    return paragraph_parse;
-}
+bool ConfigManager::IsParagraphParse() { return paragraph_parse; }

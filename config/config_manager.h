@@ -17,7 +17,7 @@
 #include "utils/sm_singleton.h"
 
 class ConfigManager : public Sunmere, public sm::Singleton<ConfigManager> {
-public:
+  public:
     // The default document and the initial remote values.
     ConfigManager();
     ~ConfigManager() override;
@@ -58,7 +58,7 @@ public:
     // Copies the notice; true when there is a title.
     bool GetHomeNoticeInfo(std::string& title, std::string& url);
 
-private:
+  private:
     bool ReadDocument(std::unique_ptr<Sunmere>& doc);
     bool WriteDocument();
     void CommitWrite(bool complete);

@@ -16,8 +16,7 @@
 namespace {
 
 const std::map<std::string, std::string>& RemoteHeaders() {
-    static const std::map<std::string, std::string> headers{{"Content-Type", "application/json"},
-                                                            {"Access-Token", ""}};
+    static const std::map<std::string, std::string> headers{{"Content-Type", "application/json"}, {"Access-Token", ""}};
     return headers;
 }
 

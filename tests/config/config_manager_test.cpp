@@ -25,20 +25,14 @@ using sm_test::LogCapture;
 using sm_test::LogLines;
 using sm_test::ReadFileBytes;
 
-std::wstring SettingsPath(const wchar_t* suffix = L"") {
-    return sm::ExeDir() + L"\\sunmere.xml" + suffix;
-}
+std::wstring SettingsPath(const wchar_t* suffix = L"") { return sm::ExeDir() + L"\\sunmere.xml" + suffix; }
 
-std::string Ansi(const std::wstring& path) {
-    return sm::ToString(path);
-}
+std::string Ansi(const std::wstring& path) { return sm::ToString(path); }
 
-bool Exists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 class ConfigManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const wchar_t* suffix : {L"", L".tmp", L".bad"}) ASSERT_TRUE(sm_test::RemoveTree(SettingsPath(suffix)));
         sm_test::StandInReset();
@@ -64,27 +58,26 @@ protected:
 };
 
 TEST_F(ConfigManagerTest, FirstStartWritesDefaultsReadsThemBackAndFetchesRemoteSettings) {
-    sm_test::StandInScript({{"method", "GET"},
-                            {"path", "/config/get"},
-                            {"json",
-                             {{"code", 0},
-                              {"msg", "ok"},
-                              {"data",
-                               {{"config",
-                                 {{"qq_kefu", "123456789"},
-                                  {"trans_config",
-                                   R"({"precise_ocr":"huoshan","vertical_ocr":"baidu","paragraph_parse":1})"}}}}}}}});
     sm_test::StandInScript(
         {{"method", "GET"},
-         {"path", "/banner/list"},
+         {"path", "/config/get"},
          {"json",
           {{"code", 0},
            {"msg", "ok"},
            {"data",
-            {{"banners",
-              {{{"bannerCode", "home_notice_1"},
-                {"title", "新版本发布"},
-                {"action", R"({"params":{"url":"https://example.com/notice"}})"}}}}}}}}});
+            {{"config",
+              {{"qq_kefu", "123456789"},
+               {"trans_config", R"({"precise_ocr":"huoshan","vertical_ocr":"baidu","paragraph_parse":1})"}}}}}}}});
+    sm_test::StandInScript({{"method", "GET"},
+                            {"path", "/banner/list"},
+                            {"json",
+                             {{"code", 0},
+                              {"msg", "ok"},
+                              {"data",
+                               {{"banners",
+                                 {{{"bannerCode", "home_notice_1"},
+                                   {"title", "新版本发布"},
+                                   {"action", R"({"params":{"url":"https://example.com/notice"}})"}}}}}}}}});
     ConfigManager m;
     ASSERT_TRUE(m.Init());
 
@@ -266,7 +259,8 @@ TEST_F(ConfigManagerTest, FailedReplaceLeavesThePreviousFileAndNoTemporaryFile) 
     const std::string previous = "<?xml version=\"1.0\"?><sunmere>previous</sunmere>";
     ASSERT_TRUE(sm_test::WriteFileBytes(SettingsPath(), previous));
     // Another program holds the file without allowing it to be replaced.
-    HANDLE held = CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held =
+        CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     ConfigManager m;
     m.Flush();

@@ -33,9 +33,7 @@ json Banner(const std::string& code, const std::string& title, const std::string
     return {{"bannerCode", code}, {"title", title}, {"action", action}};
 }
 
-std::string Action(const std::string& url) {
-    return json{{"type", "link"}, {"params", {{"url", url}}}}.dump();
-}
+std::string Action(const std::string& url) { return json{{"type", "link"}, {"params", {{"url", url}}}}.dump(); }
 
 std::string BannerReply(const std::vector<json>& banners) {
     json reply = {{"code", 0}, {"msg", "ok"}};
@@ -49,8 +47,8 @@ std::string SyntaxErrorLine(const std::string& function, const std::string& repl
     try {
         [[maybe_unused]] const json parsed = json::parse(bad);
     } catch (const json::parse_error& e) {
-        return "[E][ConfigManager::" + function + "] parse json failed with exception, byte " +
-               std::to_string(e.byte) + ", id " + std::to_string(e.id) + ", " + e.what() + ", json is \r\n " + reply;
+        return "[E][ConfigManager::" + function + "] parse json failed with exception, byte " + std::to_string(e.byte) +
+               ", id " + std::to_string(e.id) + ", " + e.what() + ", json is \r\n " + reply;
     }
     return "not a syntax error: " + bad;
 }
@@ -85,9 +83,10 @@ TEST(ParseConfig, RepliesTable) {
     const std::string string_flag = ConfigReply(R"({"paragraph_parse":"true"})");
     const std::string string_code = R"({"code":"0","msg":"ok"})";
     const std::string number_engine = ConfigReply(R"({"precise_ocr":"huoshan","vertical_ocr":5,"paragraph_parse":1})");
-    const std::string elsewhere =
-        json{{"code", 10505}, {"msg", kElsewhere}, {"data", {{"config", {{"trans_config", R"({"precise_ocr":"huoshan"})"}}}}}}
-            .dump();
+    const std::string elsewhere = json{{"code", 10505},
+                                       {"msg", kElsewhere},
+                                       {"data", {{"config", {{"trans_config", R"({"precise_ocr":"huoshan"})"}}}}}}
+                                      .dump();
     const struct {
         const char* name;
         std::vector<std::string> replies;
@@ -98,8 +97,10 @@ TEST(ParseConfig, RepliesTable) {
          {ConfigReply(R"({"precise_orc":"youdao","vertical_ocr":"baidu","paragraph_parse":1})")},
          {"youdao", "baidu", true},
          {}},
-        {"first key name wins", {ConfigReply(R"({"precise_ocr":"huoshan","precise_orc":"youdao"})")},
-         {"huoshan", "youdao", false}, {}},
+        {"first key name wins",
+         {ConfigReply(R"({"precise_ocr":"huoshan","precise_orc":"youdao"})")},
+         {"huoshan", "youdao", false},
+         {}},
         {"paragraph flag alone", {ConfigReply(R"({"paragraph_parse":true})")}, {"baidu", "youdao", true}, {}},
         {"paragraph 0 is false",
          {ConfigReply(R"({"paragraph_parse":1})"), ConfigReply(R"({"paragraph_parse":0})")},
@@ -110,18 +111,30 @@ TEST(ParseConfig, RepliesTable) {
          {ConfigReply(R"({"paragraph_parse":1})"), string_flag},
          {"baidu", "youdao", true},
          {TypeErrorLine(string_flag, [] { json("true").get<bool>(); })}},
-        {"invalid transfer settings", {bad_trans}, {"baidu", "youdao", false},
+        {"invalid transfer settings",
+         {bad_trans},
+         {"baidu", "youdao", false},
          {SyntaxErrorLine("ParseConfig", bad_trans, "{bad")}},
-        {"values before an error stay", {number_engine}, {"huoshan", "youdao", false},
+        {"values before an error stay",
+         {number_engine},
+         {"huoshan", "youdao", false},
          {TypeErrorLine(number_engine, [] { json(5).get<std::string>(); })}},
-        {"reply that is not JSON", {"<html>busy</html>"}, {"baidu", "youdao", false},
+        {"reply that is not JSON",
+         {"<html>busy</html>"},
+         {"baidu", "youdao", false},
          {SyntaxErrorLine("ParseConfig", "<html>busy</html>", "<html>busy</html>")}},
-        {"code that is not a number", {string_code}, {"baidu", "youdao", false},
+        {"code that is not a number",
+         {string_code},
+         {"baidu", "youdao", false},
          {TypeErrorLine(string_code, [] { json("0").get<int>(); })}},
         {"no data", {R"({"code":0,"msg":"ok"})"}, {"baidu", "youdao", false}, {}},
-        {"signed in elsewhere", {elsewhere}, {"baidu", "youdao", false},
+        {"signed in elsewhere",
+         {elsewhere},
+         {"baidu", "youdao", false},
          {std::string("[W][ConfigManager::ParseConfig] request config failed, code 10505, msg ") + kElsewhere}},
-        {"empty reply", {""}, {"baidu", "youdao", false},
+        {"empty reply",
+         {""},
+         {"baidu", "youdao", false},
          {"[W][ConfigManager::ParseConfig] request config failed, resp is empty"}},
     };
     for (const auto& c : cases) {
@@ -158,16 +171,36 @@ TEST(ParseHomeNotice, RepliesTable) {
         std::vector<std::string> log;
     } cases[] = {
         {"last of two matching banners", two, true, L"公告二", "https://example.com/2", {}},
-        {"no matching banner", BannerReply({Banner("home_notice_2", "别的", Action("https://example.com/o"))}), false,
-         L"", "", {}},
+        {"no matching banner",
+         BannerReply({Banner("home_notice_2", "别的", Action("https://example.com/o"))}),
+         false,
+         L"",
+         "",
+         {}},
         {"no banners at all", BannerReply({}), false, L"", "", {}},
-        {"failing action keeps the earlier url", bad_action, true, L"公告二", "https://example.com/1",
+        {"failing action keeps the earlier url",
+         bad_action,
+         true,
+         L"公告二",
+         "https://example.com/1",
          {SyntaxErrorLine("ParseHomeNotice", bad_action, "{\"params\":")}},
-        {"title that is not a string", number_title, false, L"", "",
+        {"title that is not a string",
+         number_title,
+         false,
+         L"",
+         "",
          {"[E][ConfigManager::ParseHomeNotice] parse json failed with exception, json is \r\n" + number_title}},
-        {"signed in elsewhere", elsewhere, false, L"", "",
+        {"signed in elsewhere",
+         elsewhere,
+         false,
+         L"",
+         "",
          {std::string("[W][ConfigManager::ParseHomeNotice] request banner failed, code 10505, msg ") + kElsewhere}},
-        {"empty reply", "", false, L"", "",
+        {"empty reply",
+         "",
+         false,
+         L"",
+         "",
          {"[W][ConfigManager::ParseHomeNotice] request banner failed, resp is empty"}},
     };
     for (const auto& c : cases) {
@@ -190,16 +223,15 @@ std::string Header(const json& request, const std::string& name) {
 }
 
 class RemoteFetch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(sm_test::StandInReset()); }
     LogCapture log_;
 };
 
 TEST_F(RemoteFetch, RequestsCarryTheKeysAndHeaders) {
     sm_test::StandInScript({{"path", "/config/get"}, {"body", ConfigReply(R"({"precise_ocr":"youdao"})")}});
-    sm_test::StandInScript(
-        {{"path", "/banner/list"},
-         {"body", BannerReply({Banner("home_notice_1", "公告", Action("https://example.com/n"))})}});
+    sm_test::StandInScript({{"path", "/banner/list"},
+                            {"body", BannerReply({Banner("home_notice_1", "公告", Action("https://example.com/n"))})}});
     ConfigManager m;
     m.GetConfig();
     m.GetHomeNotice();
@@ -213,7 +245,7 @@ TEST_F(RemoteFetch, RequestsCarryTheKeysAndHeaders) {
     const json requests = sm_test::StandInRequests();
     ASSERT_EQ(requests.size(), 2u) << requests.dump();
     const std::pair<const char*, const char*> expected[] = {{"/config/get", "&key=qq_kefu,trans_config"},
-                                                           {"/banner/list", "&category=home_notice"}};
+                                                            {"/banner/list", "&category=home_notice"}};
     for (size_t i = 0; i < 2; ++i) {
         const json& r = requests[i];
         EXPECT_EQ(r["method"], "GET");
@@ -257,12 +289,12 @@ TEST_F(RemoteFetch, SignedInElsewhereIsReportedAndStoresNothing) {
     EXPECT_EQ(StateOf(m).vertical, "youdao");
     std::string title, url;
     EXPECT_FALSE(m.GetHomeNoticeInfo(title, url));
-    EXPECT_EQ(LogLines(log_),
-              (std::vector<std::string>{
-                  std::string("[W][ConfigManager::ParseConfig] request config failed, code 10505, msg ") + kElsewhere,
-                  std::string("[W][ConfigManager::ParseHomeNotice] request banner failed, code 10505, msg ") +
-                      kElsewhere,
-              }));
+    EXPECT_EQ(
+        LogLines(log_),
+        (std::vector<std::string>{
+            std::string("[W][ConfigManager::ParseConfig] request config failed, code 10505, msg ") + kElsewhere,
+            std::string("[W][ConfigManager::ParseHomeNotice] request banner failed, code 10505, msg ") + kElsewhere,
+        }));
 }
 
 }  // namespace

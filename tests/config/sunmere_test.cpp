@@ -12,9 +12,7 @@ namespace {
 
 using sm_test::kDefaultsFlat;
 
-std::string Read(const std::string& xml) {
-    return sm_test::FlatOf(xml);
-}
+std::string Read(const std::string& xml) { return sm_test::FlatOf(xml); }
 
 std::string Write(const Sunmere& doc) {
     std::ostringstream out;
@@ -74,16 +72,17 @@ TEST(SettingsDocument, ReadingRules) {
         {"written order", Doc(kWrittenOrder), kWrittenFlat},
         {"conf members reversed", Doc(kTip + kShortcut + kEffect + kEngine + kRegion + kLang), kWrittenFlat},
         {"comments, text and attributes between members",
-         Doc("<!-- c -->" + kLang + "text<?pi x?>" + kRegion + kEngine + kEffect + kShortcut + "<tip a=\"1\">true</tip>"),
+         Doc("<!-- c -->" + kLang + "text<?pi x?>" + kRegion + kEngine + kEffect + kShortcut +
+             "<tip a=\"1\">true</tip>"),
          kWrittenFlat},
-        {"unknown element before tip",
-         Doc(kLang + kRegion + kEngine + kEffect + kShortcut + "<extra/>" + kTip), "!expected element not encountered"},
+        {"unknown element before tip", Doc(kLang + kRegion + kEngine + kEffect + kShortcut + "<extra/>" + kTip),
+         "!expected element not encountered"},
         {"unknown element after the members", Doc(kWrittenOrder + "<extra>1</extra>"), kWrittenFlat},
         {"namespaced member ends the scan",
          Doc(kLang + kRegion + kEngine + kEffect + kShortcut + "<tip xmlns=\"urn:x\">true</tip>"),
          "!expected element not encountered"},
-        {"repeated lang after the members",
-         Doc(kWrittenOrder + "<lang><src>kor</src><dst>rus</dst></lang>"), kWrittenFlat},
+        {"repeated lang after the members", Doc(kWrittenOrder + "<lang><src>kor</src><dst>rus</dst></lang>"),
+         kWrittenFlat},
         {"repeated lang that cannot be read", Doc(kWrittenOrder + "<lang><src>kor</src></lang>"),
          "!expected element not encountered"},
         {"repeated tip is not converted", Doc(kWrittenOrder + "<tip><bad/></tip>"), kWrittenFlat},
@@ -95,13 +94,16 @@ TEST(SettingsDocument, ReadingRules) {
          "|eng|chs|-8,0,1920,1080|vertical|uncover|CTRL+ALT+T|ctrl+shift+r|true"},
         {"token keeps blanks and joins CDATA", Doc(kWrittenOrder, "<token> a<![CDATA[<b>]]> </token>"),
          " a<b> |eng|chs|-8,0,1920,1080|vertical|uncover|CTRL+ALT+T|ctrl+shift+r|true"},
-        {"integers with blanks", Doc(kLang + "<region><left> 5 </left><top>-1</top><right>7</right><bottom>9</bottom>"
-                                     "</region>" + kEngine + kEffect + kShortcut + kTip),
+        {"integers with blanks",
+         Doc(kLang +
+             "<region><left> 5 </left><top>-1</top><right>7</right><bottom>9</bottom>"
+             "</region>" +
+             kEngine + kEffect + kShortcut + kTip),
          "tok|eng|chs|5,-1,7,9|vertical|uncover|CTRL+ALT+T|ctrl+shift+r|true"},
         {"element inside a string", Doc(kWrittenOrder, "<token>a<b/></token>"), "!expected text content"},
         {"missing user", "<sunmere><conf>" + kWrittenOrder + "</conf></sunmere>", "!expected element not encountered"},
-        {"namespaced root", "<sunmere xmlns=\"urn:sunmere\"><user><token/></user><conf>" + kWrittenOrder +
-                                "</conf></sunmere>",
+        {"namespaced root",
+         "<sunmere xmlns=\"urn:sunmere\"><user><token/></user><conf>" + kWrittenOrder + "</conf></sunmere>",
          "!unexpected element encountered"},
         {"other root", "<settings><user><token/></user><conf>" + kWrittenOrder + "</conf></settings>",
          "!unexpected element encountered"},
@@ -122,8 +124,9 @@ TEST(SettingsDocument, WrittenValuesReadBackUnchanged) {
     const std::string xml = Write(doc);
     EXPECT_NE(xml.find("<left>-8</left>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<tip>true</tip>"), std::string::npos) << xml;
-    EXPECT_EQ(Read(xml), "a<b>&\"c\" 令牌|kor|chs|-8,-2147483648,1920,2147483647|horizontal|cover|CTRL+SHIFT+F1|"
-                         "ctrl+alt+r|true");
+    EXPECT_EQ(Read(xml),
+              "a<b>&\"c\" 令牌|kor|chs|-8,-2147483648,1920,2147483647|horizontal|cover|CTRL+SHIFT+F1|"
+              "ctrl+alt+r|true");
 }
 
 TEST(SettingsDocument, AssignmentCopiesDeeply) {
