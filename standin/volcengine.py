@@ -85,8 +85,8 @@ def signature(secret_key, x_date, canonical):
 class VolcStandIn:
     def __init__(self, clock=time.time):
         self.clock = clock
-        self.access_key = credential("SUNMERE_VOLC_ACCESS_KEY", "AKLTETYNo6VhRl6IaHb7GjBuNg9YqOmOpHfXdKqTdVvVsQb")
-        self.secret_key = credential("SUNMERE_VOLC_SECRET_KEY",
+        self.access_key = credential("SUNMERE_VOLC_ACCESS_KEY_ID", "AKLTETYNo6VhRl6IaHb7GjBuNg9YqOmOpHfXdKqTdVvVsQb")
+        self.secret_key = credential("SUNMERE_VOLC_SECRET_ACCESS_KEY",
                                      "Zk9QmW3rTx7LpB2vNc8HdJf5GsY1aKe4Uo6IiMnRbVtXyCwAqEzSlDgPhO==")
         self.requests = 0
         self.reset()
