@@ -15,8 +15,8 @@ import hmac
 import time
 import urllib.parse
 
-from svc_common import (BadFixture, credential, decode_image, hmac_sha256, json_reply, normalize_fixture,
-                        parse_form, sha256_hex, utf8)
+from svc_common import (BadFixture, credential, decode_image, hmac_sha256, json_reply, normalize_fixture, parse_form,
+                        register_service, sha256_hex, utf8)
 
 TOKEN_PATH = "/oauth/2.0/token"
 OCR_PATH = "/rest/2.0/ocr/v1/general"
@@ -214,3 +214,7 @@ def _words(line):
     x, y, width, height = line["box"]
     return {"words": line["text"], "location": {"top": y, "left": x, "width": width, "height": height},
             "vertexes_location": [{"x": px, "y": py} for px, py in line["polygon"]]}
+
+
+def register(registry):
+    register_service(registry, BaiduStandIn())

@@ -1,55 +1,64 @@
-"""Pieces shared by the stand-ins of the outside OCR and translation services.
+"""Pieces shared by the stand-ins of the outside OCR and translation services:
+their registration with the stand-in, the fixture control path, form and
+image decoding, digests, and the fixture lines of the OCR answers.
 
-A stand-in handler receives a `Request` and returns a `Reply`; both are plain
-values, so the verification logic can be tested without a server. The stand-in
-core turns the HTTP exchange into a `Request` and writes the `Reply` back.
+A service object offers routes() [(method, path, handler)], reset() and
+fixture_services() {name: setter}; a setter takes the posted fixture object
+and raises BadFixture when it cannot use it.
 """
 
 import base64
 import binascii
 import hashlib
 import hmac
-import json
 import os
 import urllib.parse
+import weakref
 
-
-class Request:
-    """One received HTTP request: method, path, raw query text, headers as
-    (name, value) pairs in arrival order, and the raw body bytes."""
-
-    def __init__(self, method, path, query="", headers=(), body=b""):
-        self.method = method
-        self.path = path
-        self.query = query
-        self.headers = list(headers)
-        self.body = body
-
-    def header(self, name):
-        """The first header of that name (any letter case), or None."""
-        wanted = name.lower()
-        for key, value in self.headers:
-            if key.lower() == wanted:
-                return value
-        return None
-
-
-class Reply:
-    def __init__(self, status, body, content_type="application/json; charset=utf-8"):
-        self.status = status
-        self.body = body if isinstance(body, bytes) else body.encode("utf-8")
-        self.headers = {"Content-Type": content_type}
-
-    def json(self):
-        return json.loads(self.body.decode("utf-8"))
+import standin
 
 
 def json_reply(status, value):
-    return Reply(status, json.dumps(value, ensure_ascii=False))
+    return standin.json_reply(value, status)
 
 
 class BadFixture(ValueError):
     """A fixture that the control API refuses (answered with HTTP 400)."""
+
+
+class FixtureControl:
+    """POST /__standin/fixture {"service": name, ...}: hands the object to the
+    named service's setter; 400 for an unknown service or a refused fixture."""
+
+    def __init__(self):
+        self.setters = {}
+
+    def __call__(self, request):
+        fixture = request.json()
+        name = fixture.get("service") if isinstance(fixture, dict) else None
+        setter = self.setters.get(name)
+        if setter is None:
+            return standin.envelope(code=400, msg="unknown fixture service %r" % (name,), status=400)
+        try:
+            setter(fixture)
+        except BadFixture as e:
+            return standin.envelope(code=400, msg=str(e), status=400)
+        return standin.envelope()
+
+
+_fixture_controls = weakref.WeakKeyDictionary()  # registry -> its FixtureControl
+
+
+def register_service(registry, service):
+    """Adds a service's paths, its reset and its fixture setters to the stand-in."""
+    for method, path, handler in service.routes():
+        registry.route(method, path, handler)
+    registry.on_reset(service.reset)
+    control = _fixture_controls.get(registry)
+    if control is None:
+        control = _fixture_controls[registry] = FixtureControl()
+        registry.control("POST", "fixture", control)
+    control.setters.update(service.fixture_services())
 
 
 def credential(env_name, default):

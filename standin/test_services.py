@@ -4,18 +4,23 @@ the openssl and sha256sum command-line tools for the hand-built requests),
 then one-field changes that the services refuse."""
 
 import hashlib
+import json
 import os
 import sys
 import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+for _name in [n for n in os.environ if n.startswith(("SUNMERE_BAIDU_", "SUNMERE_YOUDAO_", "SUNMERE_VOLC_"))]:
+    del os.environ[_name]  # the tests sign with the build's default credentials
 
 import baidu  # noqa: E402
+import standin  # noqa: E402
 import svc_common  # noqa: E402
 import volcengine  # noqa: E402
 import youdao  # noqa: E402
-from svc_common import BadFixture, Request  # noqa: E402
+from svc_common import BadFixture  # noqa: E402
+from test_standin import StandInCase  # noqa: E402
 
 NOW = 1797069600  # 2026-12-12T10:00:00Z
 IMG = "/9j/4HN0YW5kaW4ganBlZyBieXRlcw=="  # a JPEG start marker followed by text
@@ -24,6 +29,14 @@ SALT = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"
 
 def form_body(fields):
     return urllib.parse.urlencode(fields).encode("ascii")
+
+
+def Request(method, path, query="", headers=(), body=b""):
+    return standin.Request("http", method, path + ("?" + query if query else ""), list(headers), body)
+
+
+def body_of(reply):
+    return json.loads(reply.body.decode("utf-8"))
 
 
 def clock():
@@ -102,7 +115,7 @@ class YoudaoTest(unittest.TestCase):
             {"text": "縦", "box": [200, 0, 20, 80], "dir": "v", "lang": "ja"}]})
         reply = self.ocr(self.ocr_fields())
         self.assertEqual(reply.status, 200)
-        body = reply.json()
+        body = body_of(reply)
         self.assertEqual(body["errorCode"], "0")
         regions = body["Result"]["regions"]
         self.assertEqual([(r["dir"], r["lang"], len(r["lines"])) for r in regions], [("h", "en", 2), ("v", "ja", 1)])
@@ -127,20 +140,20 @@ class YoudaoTest(unittest.TestCase):
                  ({"imageType": "2"}, "1001")]
         for changes, code in cases:
             reply = self.ocr(self.ocr_fields(**changes))
-            self.assertEqual((reply.status, reply.json()), (200, {"errorCode": code}), changes)
+            self.assertEqual((reply.status, body_of(reply)), (200, {"errorCode": code}), changes)
         for img, code in [("aGVsbG8gd29ybGQgdGV4dA==", "1001"), ("/9j/4HN0YW5kaW4ganBlZyBieXRlcw", "1201")]:
             reply = self.ocr(self.resigned(self.ocr_fields(img=img)))
-            self.assertEqual(reply.json(), {"errorCode": code}, img)
+            self.assertEqual(body_of(reply), {"errorCode": code}, img)
 
     def test_ocr_reply_fixture_is_sent_only_to_a_valid_request(self):
         self.service.set_ocr_fixture({"reply": {"errorCode": "0", "Result": {"regions": "wrong"}}})
-        self.assertEqual(self.ocr(self.ocr_fields()).json(), {"errorCode": "0", "Result": {"regions": "wrong"}})
-        self.assertEqual(self.ocr(self.ocr_fields(appKey="x")).json(), {"errorCode": "108"})
+        self.assertEqual(body_of(self.ocr(self.ocr_fields())), {"errorCode": "0", "Result": {"regions": "wrong"}})
+        self.assertEqual(body_of(self.ocr(self.ocr_fields(appKey="x"))), {"errorCode": "108"})
         self.service.set_ocr_fixture({"lines": [{"raw": {"text": "no box"}, "dir": "v"}]})
-        region = self.ocr(self.ocr_fields()).json()["Result"]["regions"][0]
+        region = body_of(self.ocr(self.ocr_fields()))["Result"]["regions"][0]
         self.assertEqual((region["dir"], region["lines"]), ("v", [{"text": "no box"}]))
         self.service.reset()
-        self.assertEqual(self.ocr(self.ocr_fields()).json()["Result"]["regions"], [])
+        self.assertEqual(body_of(self.ocr(self.ocr_fields()))["Result"]["regions"], [])
         for bad in [{"lines": {}}, {"lines": [{"text": 1, "box": [0, 0, 1, 1]}]}, {"colour": "red"}]:
             with self.assertRaises(BadFixture):
                 self.service.set_ocr_fixture(bad)
@@ -159,7 +172,7 @@ class YoudaoTest(unittest.TestCase):
     def test_translate_signed_request_accepted(self):
         reply = self.translate(self.translate_fields())
         self.assertEqual(reply.status, 200)
-        self.assertEqual(reply.json(), {"errorCode": "0", "query": "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子\n",
+        self.assertEqual(body_of(reply), {"errorCode": "0", "query": "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子\n",
                                         "translation": ["[en]一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子\n"],
                                         "l": "zh-CHS2en"})
 
@@ -179,11 +192,11 @@ class YoudaoTest(unittest.TestCase):
                  (self.resigned(self.translate_fields(q=""), secret, "q"), "113"),
                  (self.resigned(self.translate_fields(q="a" * 5001), secret, "q"), "103")]
         for fields, code in cases:
-            self.assertEqual(self.translate(fields).json(), {"errorCode": code}, fields.get("q", "")[:30])
+            self.assertEqual(body_of(self.translate(fields)), {"errorCode": code}, fields.get("q", "")[:30])
 
     def test_translate_reply_fixture(self):
         self.service.set_translate_fixture({"reply": {"errorCode": "0", "translation": [7]}})
-        self.assertEqual(self.translate(self.translate_fields()).json(), {"errorCode": "0", "translation": [7]})
+        self.assertEqual(body_of(self.translate(self.translate_fields())), {"errorCode": "0", "translation": [7]})
         with self.assertRaises(BadFixture):
             self.service.set_translate_fixture({"lines": []})
 
@@ -219,7 +232,7 @@ class BaiduTest(unittest.TestCase):
         self.service.set_ocr_fixture({"lines": [{"text": "Hi", "box": [1, 2, 30, 10]}]})
         reply = self.service.handle_ocr(self.signed_request())
         self.assertEqual(reply.status, 200)
-        self.assertEqual(reply.json(), {"log_id": 1234567890123456789, "words_result_num": 1, "direction": 0,
+        self.assertEqual(body_of(reply), {"log_id": 1234567890123456789, "words_result_num": 1, "direction": 0,
                                         "words_result": [{"words": "Hi",
                                                           "location": {"top": 2, "left": 1, "width": 30, "height": 10},
                                                           "vertexes_location": [{"x": 1, "y": 2}, {"x": 31, "y": 2},
@@ -237,29 +250,29 @@ class BaiduTest(unittest.TestCase):
                  {"authorization": "bce-auth-v2" + BAIDU_PREFIX[11:] + "/host;x-bce-date/" + BAIDU_SIGNATURE}]
         for changes in cases:
             reply = self.service.handle_ocr(self.signed_request(**changes))
-            self.assertEqual(reply.json(), {"log_id": 1234567890123456789, "error_code": 14,
+            self.assertEqual(body_of(reply), {"log_id": 1234567890123456789, "error_code": 14,
                                             "error_msg": "IAM Certification failed"}, changes)
         self.now = NOW + 1801
-        self.assertEqual(self.service.handle_ocr(self.signed_request()).json()["error_code"], 14)
+        self.assertEqual(body_of(self.service.handle_ocr(self.signed_request()))["error_code"], 14)
         unsigned = Request("POST", "/rest/2.0/ocr/v1/general", "aipSdk=C&aipSdkVersion=0.3.3&", [],
                            form_body({"image": IMG}))
-        self.assertEqual(self.service.handle_ocr(unsigned).json()["error_code"], 110)
+        self.assertEqual(body_of(self.service.handle_ocr(unsigned))["error_code"], 110)
 
     def test_token_grant_and_use(self):
         reply = self.token("grant_type=client_credentials&client_id=QwErTy7uIoPaSdFgHjKlZx2C"
                            "&client_secret=Mn4bVcXz9LkJhGfDsA3pOiUyTr5EwQ1z&")
         self.assertEqual(reply.status, 200)
-        granted = reply.json()
+        granted = body_of(reply)
         self.assertIn("brain_all_scope", granted["scope"].split())
         self.assertEqual(granted["expires_in"], 2592000)
         query = "access_token=" + urllib.parse.quote(granted["access_token"]) + "&aipSdk=C&aipSdkVersion=0.3.3&"
         request = Request("POST", "/rest/2.0/ocr/v1/general", query, [], form_body({"image": IMG}))
-        self.assertEqual(self.service.handle_ocr(request).json(),
+        self.assertEqual(body_of(self.service.handle_ocr(request)),
                          {"log_id": 1234567890123456789, "words_result_num": 0, "words_result": []})
         self.now += 2592000
-        self.assertEqual(self.service.handle_ocr(request).json()["error_code"], 111)
+        self.assertEqual(body_of(self.service.handle_ocr(request))["error_code"], 111)
         self.service.reset()
-        self.assertEqual(self.service.handle_ocr(request).json()["error_code"], 110)
+        self.assertEqual(body_of(self.service.handle_ocr(request))["error_code"], 110)
 
     def test_token_refusals(self):
         cases = [("grant_type=client_credentials&client_id=QwErTy7uIoPaSdFgHjKlZx2C"
@@ -270,17 +283,17 @@ class BaiduTest(unittest.TestCase):
                   "&client_secret=Mn4bVcXz9LkJhGfDsA3pOiUyTr5EwQ1z", 400, "unsupported_grant_type")]
         for query, status, error in cases:
             reply = self.token(query)
-            self.assertEqual((reply.status, reply.json()["error"]), (status, error))
+            self.assertEqual((reply.status, body_of(reply)["error"]), (status, error))
 
     def test_token_fixtures(self):
         query = ("grant_type=client_credentials&client_id=QwErTy7uIoPaSdFgHjKlZx2C"
                  "&client_secret=Mn4bVcXz9LkJhGfDsA3pOiUyTr5EwQ1z")
         self.service.set_token_fixture({"scope": "public"})
-        self.assertEqual(self.token(query).json()["scope"], "public")
+        self.assertEqual(body_of(self.token(query))["scope"], "public")
         self.service.set_token_fixture({"reply": {"access_token": "fixed", "expires_in": 60, "scope": "x"}})
-        self.assertEqual(self.token(query).json(), {"access_token": "fixed", "expires_in": 60, "scope": "x"})
+        self.assertEqual(body_of(self.token(query)), {"access_token": "fixed", "expires_in": 60, "scope": "x"})
         request = Request("POST", "/rest/2.0/ocr/v1/general", "access_token=fixed&", [], form_body({"image": IMG}))
-        self.assertNotIn("error_code", self.service.handle_ocr(request).json())
+        self.assertNotIn("error_code", body_of(self.service.handle_ocr(request)))
 
     def test_form_refusals(self):
         cases = [({}, 216101), ({"image": ""}, 216200), ({"image": "aGVsbG8="}, 216201), ({"image": "%%"}, 216201),
@@ -288,14 +301,14 @@ class BaiduTest(unittest.TestCase):
                  ({"image": IMG, "recognize_granularity": "huge"}, 216100)]
         for fields, code in cases:
             reply = self.service.handle_ocr(self.signed_request(body=form_body(fields)))
-            self.assertEqual(reply.json()["error_code"], code, fields)
+            self.assertEqual(body_of(reply)["error_code"], code, fields)
 
     def test_ocr_fixture_log_id_and_reply(self):
         self.service.set_ocr_fixture({"log_id": "abc", "lines": [{"raw": {"words": "w"}}]})
-        self.assertEqual(self.service.handle_ocr(self.signed_request()).json(),
+        self.assertEqual(body_of(self.service.handle_ocr(self.signed_request())),
                          {"log_id": "abc", "words_result_num": 1, "words_result": [{"words": "w"}], "direction": 0})
         self.service.set_ocr_fixture({"reply": {"words_result": 3}})
-        self.assertEqual(self.service.handle_ocr(self.signed_request()).json(), {"words_result": 3})
+        self.assertEqual(body_of(self.service.handle_ocr(self.signed_request())), {"words_result": 3})
 
 
 VOLC_SIGNATURE = "881b4b010d9f2159acb96af9e60cb05cc647f096de922b6b4feb9a8694ce065c"
@@ -333,7 +346,7 @@ class VolcTest(unittest.TestCase):
                                             {"text": "b", "polygon": [[0, 0], [9, 1], [9, 5], [0, 4]]}]})
         reply = self.service.handle_ocr(self.request())
         self.assertEqual(reply.status, 200)
-        body = reply.json()
+        body = body_of(reply)
         self.assertEqual((body["code"], body["message"]), (10000, "Success"))
         self.assertEqual(body["data"], {"line_texts": ["a", "b"],
                                         "line_rects": [{"x": 1, "y": 2, "width": 3, "height": 4},
@@ -356,7 +369,7 @@ class VolcTest(unittest.TestCase):
                  ({"query": "Action=OCRGeneral&Version=2020-08-26"}, 404, "InvalidActionOrVersion")]
         for changes, status, code in cases:
             reply = self.service.handle_ocr(self.request(**changes))
-            self.assertEqual((reply.status, reply.json()["ResponseMetadata"]["Error"]["Code"]), (status, code), changes)
+            self.assertEqual((reply.status, body_of(reply)["ResponseMetadata"]["Error"]["Code"]), (status, code), changes)
 
     def test_form_refusals(self):
         cases = [(b"type=default", 50205), (b"image_base64=aGVsbG8%3D", 50207),
@@ -364,18 +377,49 @@ class VolcTest(unittest.TestCase):
                  (VOLC_BODY.replace(b"mode=default", b"mode=line"), 50205)]
         for body, code in cases:
             reply = self.service.handle_ocr(self.signed(body))
-            self.assertEqual((reply.status, reply.json()["code"]), (200, code), body)
-        self.assertEqual(self.service.handle_ocr(self.signed(VOLC_BODY.replace(b"mode=default", b"mode=text_block")))
-                         .json()["code"], 10000)
+            self.assertEqual((reply.status, body_of(reply)["code"]), (200, code), body)
+        reply = self.service.handle_ocr(self.signed(VOLC_BODY.replace(b"mode=default", b"mode=text_block")))
+        self.assertEqual(body_of(reply)["code"], 10000)
 
     def test_raw_lines_and_reply_fixture(self):
         self.service.set_fixture({"lines": [{"raw": {"text": "t", "rect": {"x": 1}}}]})
-        self.assertEqual(self.service.handle_ocr(self.request()).json()["data"],
+        self.assertEqual(body_of(self.service.handle_ocr(self.request()))["data"],
                          {"line_texts": ["t"], "line_rects": [{"x": 1}], "polygons": []})
         self.service.set_fixture({"reply": {"code": 50411, "message": "risk"}})
-        self.assertEqual(self.service.handle_ocr(self.request()).json(), {"code": 50411, "message": "risk"})
+        self.assertEqual(body_of(self.service.handle_ocr(self.request())), {"code": 50411, "message": "risk"})
         with self.assertRaises(BadFixture):
             self.service.set_fixture({"lines": [{"raw": "t"}]})
+
+
+class ServedTest(StandInCase):
+    """The modules loaded by a real stand-in process, reached over HTTPS."""
+
+    def fixture(self, fixture):
+        status, _, body = self.call("POST", "/__standin/fixture", fixture)
+        return status, json.loads(body)
+
+    def test_fixture_control(self):
+        self.assertEqual(self.fixture({"service": "volc_ocr", "lines": []}), (200, {"code": 0, "msg": "ok"}))
+        for bad in [{"service": "google_ocr"}, {"lines": []}, {"service": "baidu_ocr", "lines": [{"text": "a"}]}]:
+            status, body = self.fixture(bad)
+            self.assertEqual((status, body["code"]), (400, 400), bad)
+
+    def test_token_then_ocr_with_fixture_lines_and_reset(self):
+        self.assertEqual(self.fixture({"service": "baidu_ocr", "log_id": 42,
+                                       "lines": [{"text": "你好", "box": [5, 6, 70, 20]}]})[0], 200)
+        status, _, raw = self.call("GET", "/oauth/2.0/token?grant_type=client_credentials"
+                                   "&client_id=QwErTy7uIoPaSdFgHjKlZx2C&client_secret=Mn4bVcXz9LkJhGfDsA3pOiUyTr5EwQ1z&",
+                                   tls=True)
+        self.assertEqual(status, 200, raw)
+        target = ("/rest/2.0/ocr/v1/general?access_token=" + urllib.parse.quote(json.loads(raw)["access_token"]) +
+                  "&aipSdk=C&aipSdkVersion=0.3.3&")
+        status, _, raw = self.call("POST", target, form_body({"image": IMG}), tls=True)
+        self.assertEqual((status, json.loads(raw)["words_result"][0]["words"]), (200, "你好"))
+        self.assertEqual(json.loads(raw)["log_id"], 42)
+        self.assertEqual([r["path"] for r in self.records()], ["/oauth/2.0/token", "/rest/2.0/ocr/v1/general"])
+        self.call("POST", "/__standin/reset")
+        status, _, raw = self.call("POST", target, form_body({"image": IMG}), tls=True)
+        self.assertEqual(json.loads(raw)["error_code"], 110)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ import time
 import urllib.parse
 
 from svc_common import (BadFixture, credential, decode_image, hmac_sha256, json_reply, normalize_fixture, parse_form,
-                        sha256_hex, utf8)
+                        register_service, sha256_hex, utf8)
 
 PATH = "/"
 ACTION = "OCRNormal"
@@ -183,3 +183,7 @@ def _data(lines):
         data["line_rects"].append({"x": x, "y": y, "width": width, "height": height})
         data["polygons"].append([[px, py] for px, py in line["polygon"]])
     return data
+
+
+def register(registry):
+    register_service(registry, VolcStandIn())

@@ -8,7 +8,7 @@ translation answer follows a fixed rule (see `translate_text`).
 
 import time
 
-from svc_common import (BadFixture, credential, decode_image, json_reply, normalize_fixture, parse_form,
+from svc_common import (BadFixture, credential, decode_image, json_reply, normalize_fixture, parse_form, register_service,
                         sha256_hex, utf16_slice_utf8, utf16_units, utf8)
 
 OCR_PATH = "/ocrapi"
@@ -199,3 +199,7 @@ def _region(key, lines):
     return {"boundingBox": _bounding_box(corners), "dir": direction, "lang": lang,
             "lines": [line["raw"] if "raw" in line else
                       {"boundingBox": _bounding_box(line["polygon"]), "text": line["text"]} for line in lines]}
+
+
+def register(registry):
+    register_service(registry, YoudaoStandIn())
