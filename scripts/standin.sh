@@ -47,6 +47,8 @@ sunmere_standin_start() {
     # The online services, over HTTPS as the real ones (their clients do not verify certificates).
     export SUNMERE_BAIDU_BASE="$SUNMERE_STANDIN_TLS_URL" SUNMERE_YOUDAO_BASE="$SUNMERE_STANDIN_TLS_URL" \
         SUNMERE_VOLC_BASE="$SUNMERE_STANDIN_TLS_URL"
+    # Loopback never goes through a proxy that the machine may have configured.
+    export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}"
     # The stand-in's test certificate, as a Windows program under Wine names it.
     local ca="$SUNMERE_ROOT/standin/tls/cert.pem"
     export SUNMERE_STANDIN_CA="Z:${ca//\//\\}"

@@ -152,40 +152,40 @@ class ScriptError(ValueError):
 class Script:
     """One scripted reply; `times` None means it stays for every later request."""
 
-    def __init__(self, spec):
-        if not isinstance(spec, dict):
+    def __init__(self, fields):
+        if not isinstance(fields, dict):
             raise ScriptError("a script is a JSON object")
-        path = spec.get("path")
+        path = fields.get("path")
         if not isinstance(path, str) or not path.startswith("/"):
             raise ScriptError("\"path\" must be a string starting with /")
-        self.method = str(spec.get("method", "*")).upper()
+        self.method = str(fields.get("method", "*")).upper()
         self.path = path
-        self.times = spec.get("times")
+        self.times = fields.get("times")
         if self.times is not None and (not isinstance(self.times, int) or self.times < 1):
             raise ScriptError("\"times\" must be a positive integer")
-        self.reply = self._build_reply(spec)
+        self.reply = self._build_reply(fields)
 
     @staticmethod
-    def _build_reply(spec):
-        status = spec.get("status", 200)
-        headers = spec.get("headers") or {}
+    def _build_reply(fields):
+        status = fields.get("status", 200)
+        headers = fields.get("headers") or {}
         if not isinstance(status, int) or not isinstance(headers, dict):
             raise ScriptError("\"status\" must be an integer and \"headers\" an object")
         headers = [(str(k), str(v)) for k, v in headers.items()]
-        if "json" in spec:
-            reply = json_reply(spec["json"], status, headers)
-        elif "body" in spec:
-            reply = Reply(status, str(spec["body"]).encode("utf-8"), headers, "text/plain;charset=UTF-8")
-        elif "body_b64" in spec:
+        if "json" in fields:
+            reply = json_reply(fields["json"], status, headers)
+        elif "body" in fields:
+            reply = Reply(status, str(fields["body"]).encode("utf-8"), headers, "text/plain;charset=UTF-8")
+        elif "body_b64" in fields:
             try:
-                body = base64.b64decode(spec["body_b64"], validate=True)
+                body = base64.b64decode(fields["body_b64"], validate=True)
             except (ValueError, TypeError) as e:
                 raise ScriptError("\"body_b64\" is not Base64: %s" % e)
             reply = Reply(status, body, headers, "application/octet-stream")
         else:
             reply = Reply(status, b"", headers)
-        reply.delay_ms = spec.get("delay_ms", 0)
-        reply.close = bool(spec.get("close", False))
+        reply.delay_ms = fields.get("delay_ms", 0)
+        reply.close = bool(fields.get("close", False))
         if not isinstance(reply.delay_ms, (int, float)) or reply.delay_ms < 0:
             raise ScriptError("\"delay_ms\" must be a number >= 0")
         return reply
@@ -296,11 +296,11 @@ class Handler(BaseHTTPRequestHandler):
     def _control(self, request, state):
         name = request.path[len(CONTROL_PREFIX):]
         if name == "script" and request.method == "POST":
-            specs = request.json()
-            if specs is None:
+            items = request.json()
+            if items is None:
                 return envelope(code=400, msg="body is not JSON", status=400)
             try:
-                scripts = [Script(s) for s in (specs if isinstance(specs, list) else [specs])]
+                scripts = [Script(s) for s in (items if isinstance(items, list) else [items])]
             except ScriptError as e:
                 return envelope(code=400, msg=str(e), status=400)
             for script in scripts:

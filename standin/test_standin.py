@@ -58,8 +58,8 @@ class StandInCase(unittest.TestCase):
         finally:
             conn.close()
 
-    def script(self, **spec):
-        status, _, body = self.call("POST", "/__standin/script", spec)
+    def script(self, **fields):
+        status, _, body = self.call("POST", "/__standin/script", fields)
         self.assertEqual(status, 200, body)
 
     def records(self):
@@ -101,10 +101,10 @@ class ScriptingTest(StandInCase):
 
     def test_non_json_and_raw_byte_bodies(self):
         raw = b"\x00\xff\xfe{not json"
-        for spec, expected in (({"body": "<html>错误</html>"}, "<html>错误</html>".encode()),
+        for fields, expected in (({"body": "<html>错误</html>"}, "<html>错误</html>".encode()),
                                ({"body_b64": base64.b64encode(raw).decode()}, raw)):
-            with self.subTest(spec=spec):
-                self.script(path="/raw", times=1, **spec)
+            with self.subTest(fields=fields):
+                self.script(path="/raw", times=1, **fields)
                 self.assertEqual(self.call("GET", "/raw")[2], expected)
 
     def test_delay_outlasts_a_short_client_time_out(self):
@@ -121,10 +121,10 @@ class ScriptingTest(StandInCase):
                 self.call("GET", "/drop", tls=tls)
 
     def test_bad_scripts_are_refused(self):
-        for spec in ({"json": {}}, {"path": "x"}, {"path": "/x", "times": 0}, {"path": "/x", "delay_ms": -1},
+        for fields in ({"json": {}}, {"path": "x"}, {"path": "/x", "times": 0}, {"path": "/x", "delay_ms": -1},
                      {"path": "/x", "body_b64": "***"}, [1]):
-            with self.subTest(spec=spec):
-                status, _, body = self.call("POST", "/__standin/script", spec)
+            with self.subTest(fields=fields):
+                status, _, body = self.call("POST", "/__standin/script", fields)
                 self.assertEqual(status, 400)
                 self.assertEqual(json.loads(body)["code"], 400)
         status, _, _ = self.call("POST", "/__standin/script", b"{broken")
