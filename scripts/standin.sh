@@ -44,9 +44,10 @@ sunmere_standin_start() {
     export SUNMERE_STANDIN_URL="http://127.0.0.1:$http"
     export SUNMERE_STANDIN_TLS_URL="https://127.0.0.1:$tls"
     export SUNMERE_API_BASE="$SUNMERE_STANDIN_URL"
-    # The online services, over HTTPS as the real ones (their clients do not verify certificates).
-    export SUNMERE_BAIDU_BASE="$SUNMERE_STANDIN_TLS_URL" SUNMERE_YOUDAO_BASE="$SUNMERE_STANDIN_TLS_URL" \
-        SUNMERE_VOLC_BASE="$SUNMERE_STANDIN_TLS_URL"
+    # The online services, on the plain port: whether a client trusts the test
+    # certificate is then no condition of reaching them.
+    export SUNMERE_BAIDU_BASE="$SUNMERE_STANDIN_URL" SUNMERE_YOUDAO_BASE="$SUNMERE_STANDIN_URL" \
+        SUNMERE_VOLC_BASE="$SUNMERE_STANDIN_URL"
     # Loopback never goes through a proxy that the machine may have configured.
     export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}"
     # The stand-in's test certificate, as a Windows program under Wine names it.
