@@ -15,8 +15,8 @@ import hmac
 import time
 import urllib.parse
 
-from svc_common import (BadFixture, credential, decode_image, hmac_sha256, json_reply, normalize_fixture, parse_form,
-                        register_service, sha256_hex, utf8)
+from svc_common import (BadFixture, credential, decode_image, hmac_sha256, is_decimal, json_reply, normalize_fixture,
+                        parse_form, register_service, sha256_hex, utf8)
 
 TOKEN_PATH = "/oauth/2.0/token"
 OCR_PATH = "/rest/2.0/ocr/v1/general"
@@ -175,7 +175,7 @@ class BaiduStandIn:
             return False
         _, _, stamp, expiration, signed, signature = parts
         issued = parse_bce_time(stamp)
-        if issued is None or not expiration.isdigit():
+        if issued is None or not is_decimal(expiration):
             return False
         now = self.clock()
         if now > issued + int(expiration) or issued > now + DATE_SKEW:

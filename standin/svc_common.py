@@ -114,6 +114,11 @@ def decode_image(text):
     return data, None
 
 
+def is_decimal(text):
+    """Only the ASCII digits 0-9, at least one."""
+    return text.isascii() and text.isdigit()
+
+
 def utf16_units(text):
     return len(text.encode("utf-16-le")) // 2
 

@@ -131,6 +131,7 @@ class YoudaoTest(unittest.TestCase):
                  ({"appKey": "3fa9c07be1d64259"}, "108"),
                  ({"curtime": str(NOW - 301)}, "206"),
                  ({"curtime": "17970696OO"}, "206"),
+                 ({"curtime": "".join(chr(0x660 + int(d)) for d in str(NOW))}, "206"),  # Arabic-Indic digits
                  ({"signType": "v2"}, "202"),
                  ({"salt": None}, "101"),
                  ({"img": ""}, "101"),
@@ -223,7 +224,8 @@ class BaiduTest(unittest.TestCase):
         return self.service.handle_token(Request("GET", "/oauth/2.0/token", query))
 
     def test_uri_encode(self):
-        cases = [("a b", False, "a%20b"), ("a/b", False, "a%2Fb"), ("a/b", True, "a/b"), ("Az09-_.~", False, "Az09-_.~"),
+        cases = [("a b", False, "a%20b"), ("a/b", False, "a%2Fb"), ("a/b", True, "a/b"),
+                 ("Az09-_.~", False, "Az09-_.~"),
                  ("中:", False, "%E4%B8%AD%3A")]
         for text, keep, expected in cases:
             self.assertEqual(baidu.uri_encode(text, keep), expected)
@@ -351,7 +353,8 @@ class VolcTest(unittest.TestCase):
         self.assertEqual(body["data"], {"line_texts": ["a", "b"],
                                         "line_rects": [{"x": 1, "y": 2, "width": 3, "height": 4},
                                                        {"x": 0, "y": 0, "width": 9, "height": 5}],
-                                        "polygons": [[[1, 2], [4, 2], [4, 6], [1, 6]], [[0, 0], [9, 1], [9, 5], [0, 4]]]})
+                                        "polygons": [[[1, 2], [4, 2], [4, 6], [1, 6]],
+                                                     [[0, 0], [9, 1], [9, 5], [0, 4]]]})
 
     def test_signature_refusals(self):
         cases = [({"body": VOLC_BODY.replace(b"type=default", b"type=defaulu")}, 401, "SignatureDoesNotMatch"),
@@ -369,7 +372,8 @@ class VolcTest(unittest.TestCase):
                  ({"query": "Action=OCRGeneral&Version=2020-08-26"}, 404, "InvalidActionOrVersion")]
         for changes, status, code in cases:
             reply = self.service.handle_ocr(self.request(**changes))
-            self.assertEqual((reply.status, body_of(reply)["ResponseMetadata"]["Error"]["Code"]), (status, code), changes)
+            error = body_of(reply)["ResponseMetadata"]["Error"]
+            self.assertEqual((reply.status, error["Code"]), (status, code), changes)
 
     def test_form_refusals(self):
         cases = [(b"type=default", 50205), (b"image_base64=aGVsbG8%3D", 50207),
@@ -408,8 +412,8 @@ class ServedTest(StandInCase):
         self.assertEqual(self.fixture({"service": "baidu_ocr", "log_id": 42,
                                        "lines": [{"text": "你好", "box": [5, 6, 70, 20]}]})[0], 200)
         status, _, raw = self.call("GET", "/oauth/2.0/token?grant_type=client_credentials"
-                                   "&client_id=QwErTy7uIoPaSdFgHjKlZx2C&client_secret=Mn4bVcXz9LkJhGfDsA3pOiUyTr5EwQ1z&",
-                                   tls=True)
+                                   "&client_id=QwErTy7uIoPaSdFgHjKlZx2C"
+                                   "&client_secret=Mn4bVcXz9LkJhGfDsA3pOiUyTr5EwQ1z&", tls=True)
         self.assertEqual(status, 200, raw)
         target = ("/rest/2.0/ocr/v1/general?access_token=" + urllib.parse.quote(json.loads(raw)["access_token"]) +
                   "&aipSdk=C&aipSdkVersion=0.3.3&")

@@ -16,8 +16,8 @@ import re
 import time
 import urllib.parse
 
-from svc_common import (BadFixture, credential, decode_image, hmac_sha256, json_reply, normalize_fixture, parse_form,
-                        register_service, sha256_hex, utf8)
+from svc_common import (BadFixture, credential, decode_image, hmac_sha256, is_decimal, json_reply, normalize_fixture,
+                        parse_form, register_service, sha256_hex, utf8)
 
 PATH = "/"
 ACTION = "OCRNormal"
@@ -165,7 +165,7 @@ def _check_form(form):
         return BAD_PARAMETER, "invalid parameter type"
     if form.get("mode", "default") not in ("default", "text_block"):
         return BAD_PARAMETER, "invalid parameter mode"
-    if not form.get("approximate_pixel", "0").isdigit():
+    if not is_decimal(form.get("approximate_pixel", "0")):
         return BAD_PARAMETER, "invalid parameter approximate_pixel"
     return SUCCESS, "Success"
 

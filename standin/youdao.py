@@ -8,8 +8,8 @@ translation answer follows a fixed rule (see `translate_text`).
 
 import time
 
-from svc_common import (BadFixture, credential, decode_image, json_reply, normalize_fixture, parse_form, register_service,
-                        sha256_hex, utf16_slice_utf8, utf16_units, utf8)
+from svc_common import (BadFixture, credential, decode_image, is_decimal, json_reply, normalize_fixture, parse_form,
+                        register_service, sha256_hex, utf16_slice_utf8, utf16_units, utf8)
 
 OCR_PATH = "/ocrapi"
 TRANSLATE_PATH = "/api"
@@ -103,7 +103,7 @@ class YoudaoStandIn:
         if form["signType"] != "v3":
             return BAD_SIGN
         curtime = form["curtime"]
-        if not curtime.isdigit() or abs(int(curtime) - self.clock()) > CURTIME_WINDOW:
+        if not is_decimal(curtime) or abs(int(curtime) - self.clock()) > CURTIME_WINDOW:
             return BAD_CURTIME
         expected = make_sign(app_key, signed_text, form["salt"], curtime, app_secret)
         if form["sign"] != expected:
