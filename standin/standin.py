@@ -106,6 +106,7 @@ class Registry:
     def __init__(self):
         self._routes = {}
         self._reset_hooks = []
+        self._controls = {}
 
     def route(self, method, path, handler):
         """handler(Request) -> Reply answers `method` ("*" for any) on `path`."""
@@ -114,6 +115,13 @@ class Registry:
     def on_reset(self, hook):
         """hook() runs on every control reset, to clear the module's own state."""
         self._reset_hooks.append(hook)
+
+    def control(self, method, name, handler):
+        """handler(Request) -> Reply answers `method` on /__standin/<name>."""
+        self._controls[(method.upper(), name)] = handler
+
+    def find_control(self, method, name):
+        return self._controls.get((method, name))
 
     def find(self, method, path):
         return self._routes.get((method, path)) or self._routes.get(("*", path))
@@ -303,6 +311,9 @@ class Handler(BaseHTTPRequestHandler):
             return envelope()
         if name == "requests" and request.method == "GET":
             return json_reply(state.records())
+        control = state.registry.find_control(request.method, name)
+        if control is not None:
+            return control(request)
         return envelope(code=404, msg="unknown control %s %s" % (request.method, request.path), status=404)
 
     def _send(self, reply):
