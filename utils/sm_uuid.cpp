@@ -64,8 +64,8 @@ bool UuidGenWithoutDash(std::string& out) {
     }
     char text[33];
     std::snprintf(text, sizeof(text), "%08lx%04x%04x%02x%02x%02x%02x%02x%02x%02x%02x", uuid.Data1, uuid.Data2,
-                  uuid.Data3, uuid.Data4[0], uuid.Data4[1], uuid.Data4[2], uuid.Data4[3], uuid.Data4[4],
-                  uuid.Data4[5], uuid.Data4[6], uuid.Data4[7]);
+                  uuid.Data3, uuid.Data4[0], uuid.Data4[1], uuid.Data4[2], uuid.Data4[3], uuid.Data4[4], uuid.Data4[5],
+                  uuid.Data4[6], uuid.Data4[7]);
     out.assign(text, 32);
     return true;
 }

@@ -14,7 +14,7 @@ namespace {
 using Fields = std::array<int32_t, 12>;
 
 Fields FieldsOf(const sm::DateTime& d) {
-    return {d.year,        d.month,       d.day,      d.hour,  d.minute, d.second,
+    return {d.year,        d.month,       d.day,        d.hour,  d.minute, d.second,
             d.millisecond, d.microsecond, d.nanosecond, d.isdst, d.yday,   d.wday};
 }
 

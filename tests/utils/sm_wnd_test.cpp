@@ -42,16 +42,20 @@ Window MakeWindow() {
 
 // Sends the default logger's lines to a string for the life of the object.
 class LogCapture {
-public:
+  public:
     LogCapture() : previous_(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_st>(out_));
+        auto logger =
+            std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_st>(out_));
         logger->set_pattern("%l|%s|%!|%v");
         spdlog::set_default_logger(logger);
     }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
+    ~LogCapture() {
+        spdlog::set_default_logger(previous_);
+        spdlog::drop("capture");  // its sink writes to this object
+    }
     std::string Text() const { return out_.str(); }
 
-private:
+  private:
     std::ostringstream out_;
     std::shared_ptr<spdlog::logger> previous_;
 };
