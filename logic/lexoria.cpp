@@ -1,5 +1,7 @@
 #include "logic/lexoria.h"
 
+#include "config/config_manager.h"
+
 #include "utils/sm_log.h"
 #include "utils/sm_time.h"
 
@@ -8,8 +10,6 @@ namespace {
 const char kEmptyResultNote[] = "ocr result is empty, maybe no char has to be translated ?";
 
 }  // namespace
-
-Lexoria::Lexoria(ILexoriaSettings* settings) : settings_(settings) {}
 
 // A worker still running here would end the process when its thread object
 // is destroyed, so an owner that forgot Uninit gets it done.
@@ -59,7 +59,7 @@ void Lexoria::Uninit() {
 
 void Lexoria::TaskTh() {
     SM_LOG_INFO("task thread in");
-    const bool paragraph = settings_->IsParagraphParse();
+    const bool paragraph = sm::Singleton<ConfigManager>::Instance()->IsParagraphParse();
     for (;;) {
         LexoriaSource task;
         {

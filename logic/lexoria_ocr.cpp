@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "config/config_manager.h"
 #include "logic/baidu_ocr_client.h"
 #include "logic/lexoria.h"
 #include "logic/lexoria_lang.h"
@@ -91,7 +92,7 @@ bool ReplyInvalid(LexoriaSource& task, const char* log, const char* prefix, cons
 
 bool Lexoria::OCR(bool paragraph, LexoriaSource& task, std::vector<LexoriaResult>& lines) {
     lines.clear();
-    const std::string engine = settings_->GetOcrEngine();
+    const std::string engine = sm::Singleton<ConfigManager>::Instance()->GetOcrEngine();
     task.ocrVendor = engine;
     bool ok = false;
     if (engine == "baidu") {
