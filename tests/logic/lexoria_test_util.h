@@ -27,10 +27,18 @@ inline void SetRemote(const std::string& preciseOcr, bool paragraph) {
     sm::Singleton<ConfigManager>::Instance()->ParseConfig(reply.dump());
 }
 
-// The engine trusts the stand-in's test certificate, as a deployment behind a
-// private authority would be told to.
-inline void TrustStandIn(bool trust) {
+// Points the engine at the stand-in. Baidu and the text translation, which
+// drive libcurl themselves, go to its HTTPS port and trust its test
+// certificate, as a deployment behind a private authority would be told to;
+// Youdao OCR and VolcEngine go through sm::Http, which trusts only the
+// system's store, so they use the plain port. With `trust` false the
+// certificate is not trusted and every service is on the HTTPS port.
+inline void UseStandIn(bool trust) {
     SetEnvironmentVariableA("SUNMERE_CA_FILE", trust ? sm_test::StandInCaFile().c_str() : nullptr);
+    const std::string plain = trust ? sm_test::StandInUrl() : sm_test::StandInTlsUrl();
+    SetEnvironmentVariableA("SUNMERE_BAIDU_BASE", sm_test::StandInTlsUrl().c_str());
+    SetEnvironmentVariableA("SUNMERE_YOUDAO_BASE", plain.c_str());
+    SetEnvironmentVariableA("SUNMERE_VOLC_BASE", plain.c_str());
 }
 
 struct Result {

@@ -17,7 +17,7 @@ class LexoriaWorker : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sm_test::StandInReset());
-        TrustStandIn(true);
+        UseStandIn(true);
         SetRemote("baidu", false);
         ASSERT_TRUE(sm_test::StandInFixture(
             {{"service", "baidu_ocr"},
