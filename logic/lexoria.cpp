@@ -89,7 +89,7 @@ void Lexoria::RunTask(bool paragraph, LexoriaSource& task) {
     if (!ocrOk) {
         SM_LOG_WARN("OCR failed for task id {}", task.id);
     } else if (lines.empty()) {
-        SM_LOG_INFO(kEmptyResultNote);
+        SM_LOG_INFO("{}", kEmptyResultNote);
         task.ocrErrInfo = kEmptyResultNote;
         ok = true;
     } else {

@@ -82,7 +82,7 @@ std::map<std::string, std::string> BaiduOptions(bool paragraph, const std::strin
 
 // Logs a failed check of the reply and makes it the task's error text.
 bool ReplyInvalid(LexoriaSource& task, const char* log, const char* prefix, const std::string& styled) {
-    SM_LOG_WARN(log);
+    SM_LOG_WARN("{}", log);
     SM_LOG_WARN("{}", styled);
     task.ocrErrInfo = prefix + styled;
     return false;

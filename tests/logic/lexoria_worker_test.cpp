@@ -203,6 +203,18 @@ TEST_F(LexoriaWorker, UninitFinishesTheRunningTaskAndDropsTheQueue) {
     EXPECT_EQ(RequestsTo(kBaiduOcrPath).size(), 1u);
 }
 
+TEST_F(LexoriaWorker, DestroyingARunningEngineStopsItsWorker) {
+    sm_test::LogCapture log;
+    Recorder recorder;
+    {
+        Lexoria engine;
+        engine.Init(&recorder);
+        engine.AddTask(1, 2, 0, jpeg_, region_);
+        ASSERT_TRUE(recorder.Wait(1));
+    }  // no Uninit: the destructor must not leave a joinable worker behind
+    EXPECT_EQ(log.Count("task thread out"), 1);
+}
+
 TEST_F(LexoriaWorker, RestartsAfterUninit) {
     Recorder recorder;
     Lexoria engine;
