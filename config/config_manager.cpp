@@ -4,6 +4,8 @@
 
 #include <shlwapi.h>
 
+#include <xercesc/dom/DOMException.hpp>
+
 #include "utils/sm_log.h"
 #include "utils/sm_string.h"
 
@@ -14,6 +16,12 @@ constexpr DWORD kPathBufferLength = 32767;
 const wchar_t kTempSuffix[] = L".tmp";
 // An unparsable settings file is copied here before the defaults replace it.
 const wchar_t kBadSuffix[] = L".bad";
+
+// Keeps the XML library initialised around one read or write of the document,
+// including the handling of what it throws. Left to the binding, the library
+// would be terminated while its own exception is still in flight, and
+// destroying that exception afterwards crashes.
+using XmlLibraryScope = xsd::cxx::xml::auto_initializer;
 
 Sunmere DefaultDocument() {
     Lang lang(Lang::src_default_value(), Lang::dst_default_value());
@@ -90,10 +98,14 @@ void ConfigManager::CommitWrite(bool complete) {
 // False only when the file cannot be opened for writing (the caller logs it).
 bool ConfigManager::WriteDocument() {
     if (!OpenXML(true)) return false;
+    XmlLibraryScope xml_library;
     try {
-        SerializeSunmere(file_, *this, xml_schema::namespace_infomap(), "UTF-8", 0);
+        SerializeSunmere(file_, *this, xml_schema::namespace_infomap(), "UTF-8", xml_schema::flags::dont_initialize);
     } catch (const xml_schema::exception& e) {
         SM_LOG_ERROR("serialize xml failed with xml_schema::Exception, {}", e.what());
+        file_.setstate(std::ios::badbit);
+    } catch (const xercesc::DOMException& e) {
+        SM_LOG_ERROR("serialize xml failed with xercesc::DOMException, code {}", e.code);
         file_.setstate(std::ios::badbit);
     } catch (...) {
         SM_LOG_ERROR("serialize xml failed with unknown exception");
@@ -130,8 +142,10 @@ bool ConfigManager::Init() {
         }
     }
     std::unique_ptr<Sunmere> doc;
+    XmlLibraryScope xml_library;
     try {
-        doc = ParseSunmere(file_, xml_schema::flags::dont_validate, xml_schema::properties());
+        doc = ParseSunmere(file_, xml_schema::flags::dont_validate | xml_schema::flags::dont_initialize,
+                           xml_schema::properties());
     } catch (const xml_schema::exception& e) {
         SM_LOG_ERROR("deserialize xml failed with xml_schema::Exception, {}", e.what());
     } catch (...) {

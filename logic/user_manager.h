@@ -11,7 +11,7 @@
 #include "logic/user_messages.h"
 
 class UserManager {
-public:
+  public:
     UserManager() = default;
     UserManager(const UserManager&) = delete;
     UserManager& operator=(const UserManager&) = delete;
@@ -25,7 +25,7 @@ public:
     // elsewhere" report); sends from the calling thread.
     void NotifyListeners(UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
+  private:
     // Sends `message` to every listener with SendMessageW; the list lock is not
     // held while sending, so a listener may (un)register from its handler.
     void PostMessageToListeners(UINT message, WPARAM wParam, LPARAM lParam);

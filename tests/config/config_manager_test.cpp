@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <xercesc/dom/DOMLSException.hpp>
 
 #include <algorithm>
 #include <string>
@@ -21,6 +22,7 @@ using sm_test::Flat;
 using sm_test::FlatOf;
 using sm_test::kDefaultsFlat;
 using sm_test::LogCapture;
+using sm_test::LogLines;
 using sm_test::ReadFileBytes;
 
 std::wstring SettingsPath(const wchar_t* suffix = L"") {
@@ -86,7 +88,7 @@ TEST_F(ConfigManagerTest, FirstStartWritesDefaultsReadsThemBackAndFetchesRemoteS
     ConfigManager m;
     ASSERT_TRUE(m.Init());
 
-    const std::vector<std::string> lines = log_.Lines();
+    const std::vector<std::string> lines = LogLines(log_);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "[E][ConfigManager::OpenXML] open file \"" + Ansi(SettingsPath()) + "\" failed, write false");
     EXPECT_EQ(lines[1], "[W][ConfigManager::Init] OpenXML failed");
@@ -121,7 +123,7 @@ TEST_F(ConfigManagerTest, FileThatIsNotXmlIsKeptAsideAndReplacedWithDefaults) {
     ConfigManager m;
     ASSERT_TRUE(m.Init());
 
-    EXPECT_EQ(log_.Lines(),
+    EXPECT_EQ(LogLines(log_),
               (std::vector<std::string>{
                   "[E][ConfigManager::Init] deserialize xml failed with xml_schema::Exception, instance document "
                   "parsing failed",
@@ -149,7 +151,7 @@ TEST_F(ConfigManagerTest, FolderWithoutRoomForTheSettingsFails) {
     ASSERT_TRUE(CreateDirectoryW(SettingsPath(L".tmp").c_str(), nullptr));
     ConfigManager m;
     EXPECT_FALSE(m.Init());
-    EXPECT_EQ(log_.Lines(),
+    EXPECT_EQ(LogLines(log_),
               (std::vector<std::string>{
                   "[E][ConfigManager::OpenXML] open file \"" + Ansi(SettingsPath()) + "\" failed, write false",
                   "[W][ConfigManager::Init] OpenXML failed",
@@ -158,13 +160,59 @@ TEST_F(ConfigManagerTest, FolderWithoutRoomForTheSettingsFails) {
               }));
 }
 
+// Runs a copy of this test program placed in `dir`, with only `test` enabled;
+// its exit code, or -1 when it could not be run.
+long RunCopyIn(const std::wstring& dir, const std::wstring& test) {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+    const std::wstring copy = dir + L"\\config_manager_test.exe";
+    if (!CopyFileW(self.c_str(), copy.c_str(), FALSE)) return -1;
+    std::wstring command = L"\"" + copy + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + test;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &startup,
+                        &process)) {
+        return -1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<long>(code);
+}
+
+// Run only by the next test, from a folder whose name has no ANSI form.
+TEST(ConfigManagerChild, DISABLED_InitFailsWhereThePathHasNoAnsiForm) {
+    LogCapture log;
+    ConfigManager m;
+    EXPECT_FALSE(m.Init());
+    const std::vector<std::string> lines = LogLines(log);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("[E][ConfigManager::OpenXML] open file \"", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("\\sunmere.xml\" failed, write false"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "[W][ConfigManager::Init] OpenXML failed");
+    EXPECT_NE(lines[2].find("\\sunmere.xml.tmp\" failed, write true"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "[W][ConfigManager::Init] OpenXML for write failed");
+}
+
+TEST_F(ConfigManagerTest, FolderWithoutAnsiNameFails) {
+    const std::wstring dir = sm::ExeDir() + L"\\设置\U0001F600";
+    ASSERT_TRUE(sm_test::RemoveTree(dir));
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    EXPECT_EQ(RunCopyIn(dir, L"ConfigManagerChild.DISABLED_InitFailsWhereThePathHasNoAnsiForm"), 0);
+    EXPECT_TRUE(sm_test::ListDir(dir, L"sunmere.xml*").empty());
+    EXPECT_TRUE(sm_test::RemoveTree(dir));
+}
+
 TEST_F(ConfigManagerTest, InitWhileTheFileIsOpenReturnsAtOnce) {
     ASSERT_TRUE(sm_test::WriteFileBytes(SettingsPath(), "not read"));
     ConfigManager m;
     ASSERT_TRUE(m.OpenXML(false));
     EXPECT_TRUE(m.Init());
     m.CloseXML();
-    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"[I][ConfigManager::Init] already inited"});
+    EXPECT_EQ(LogLines(log_), std::vector<std::string>{"[I][ConfigManager::Init] already inited"});
     EXPECT_EQ(ReadFileBytes(SettingsPath()), "not read");
 }
 
@@ -180,21 +228,26 @@ TEST_F(ConfigManagerTest, FlushedDocumentLoadsBackUnchanged) {
     EXPECT_EQ(Flat(reader), "令牌 <&>|kor|eng|-8,10,1920,1080|vertical|uncover|CTRL+ALT+F|ctrl+shift+r|true");
 }
 
-// Each way a write can fail leaves the previous file whole and no new file behind.
+// Each way a write can fail leaves the previous file whole and no partial
+// document behind.
 TEST_F(ConfigManagerTest, FailedFlushLeavesThePreviousFile) {
     const std::string previous = "<?xml version=\"1.0\"?><sunmere>previous</sunmere>";
+    const std::string temp = Ansi(SettingsPath(L".tmp"));
     struct Case {
         const char* name;
         void (*prepare)(ConfigManager& m);
-        const char* log_start;
+        std::vector<std::string> log;
     };
     const Case cases[] = {
         {"new document cannot be created",
          [](ConfigManager&) { CreateDirectoryW(SettingsPath(L".tmp").c_str(), nullptr); },
-         "[E][ConfigManager::OpenXML] open file"},
-        {"document cannot be written completely",
-         [](ConfigManager& m) { m.user().token(std::string("bad \x01 character")); },
-         "[E][ConfigManager::WriteDocument] serialize xml failed"},
+         {"[E][ConfigManager::OpenXML] open file \"" + temp + "\" failed, write true",
+          "[W][ConfigManager::Flush] OpenXML for write failed"}},
+        {"document breaks off while being written",
+         [](ConfigManager& m) { m.conf().effect(std::string("bad \x01 character")); },
+         {"[E][ConfigManager::WriteDocument] serialize xml failed with xercesc::DOMException, code " +
+              std::to_string(xercesc::DOMLSException::SERIALIZE_ERR),
+          "[E][ConfigManager::CommitWrite] write file \"" + temp + "\" failed"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sm_test::WriteFileBytes(SettingsPath(), previous));
@@ -203,10 +256,9 @@ TEST_F(ConfigManagerTest, FailedFlushLeavesThePreviousFile) {
         log_.Clear();
         m.Flush();
         EXPECT_EQ(ReadFileBytes(SettingsPath()), previous) << c.name;
-        const std::vector<std::string> lines = log_.Lines();
-        ASSERT_FALSE(lines.empty()) << c.name;
-        EXPECT_EQ(lines[0].rfind(c.log_start, 0), 0u) << c.name << ": " << lines[0];
-        sm_test::RemoveTree(SettingsPath(L".tmp"));
+        EXPECT_EQ(LogLines(log_), c.log) << c.name;
+        EXPECT_TRUE(ReadFileBytes(SettingsPath(L".tmp")).empty()) << c.name;
+        ASSERT_TRUE(sm_test::RemoveTree(SettingsPath(L".tmp")));
     }
 }
 
@@ -221,7 +273,7 @@ TEST_F(ConfigManagerTest, FailedReplaceLeavesThePreviousFileAndNoTemporaryFile) 
     CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(SettingsPath()), previous);
     EXPECT_FALSE(Exists(SettingsPath(L".tmp")));
-    const std::vector<std::string> lines = log_.Lines();
+    const std::vector<std::string> lines = LogLines(log_);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("[E][ConfigManager::CommitWrite] MoveFileExW(\"" + Ansi(SettingsPath(L".tmp")) + "\", \"" +
                                  Ansi(SettingsPath()) + "\") failed, last error ",
@@ -239,7 +291,7 @@ TEST_F(ConfigManagerTest, SaveWritesOnlyAfterASuccessfulInit) {
     ConfigManager never_loaded;
     never_loaded.Save();
     EXPECT_EQ(ReadFileBytes(SettingsPath()), before);
-    EXPECT_EQ(log_.Lines().back(), "[W][ConfigManager::Save] settings were never loaded, not saved");
+    EXPECT_EQ(LogLines(log_).back(), "[W][ConfigManager::Save] settings were never loaded, not saved");
 
     ConfigManager loaded;
     ASSERT_TRUE(loaded.Init());

@@ -1,17 +1,15 @@
 #pragma once
 // Helpers shared by the settings tests: a one-line form of a settings
-// document and a capture of the log lines written meanwhile.
+// document and the captured log lines in one comparable form.
 
-#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
-#include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/sunmere.h"
+#include "tests/support/log_capture.h"
 
 namespace sm_test {
 
@@ -38,48 +36,16 @@ inline std::string FlatOf(const std::string& xml) {
     }
 }
 
-// Makes a logger of its own the default one while it lives and keeps every
-// line as "[L][Function] text" (L: I, W, E or C).
-class LogCapture {
-public:
-    LogCapture() : previous_(spdlog::default_logger()), sink_(std::make_shared<Sink>()) {
-        auto logger = std::make_shared<spdlog::logger>("capture", sink_);
-        logger->set_level(spdlog::level::info);
-        spdlog::set_default_logger(logger);
+// The lines of `log` as "[L][Function] text" (L: I, W, E or C), only those
+// logged by functions whose name starts with `prefix`.
+inline std::vector<std::string> LogLines(const LogCapture& log, const std::string& prefix = "ConfigManager::") {
+    std::vector<std::string> lines;
+    for (const LogCapture::Line& line : log.Lines()) {
+        if (line.function.rfind(prefix, 0) != 0) continue;
+        lines.push_back(std::string("[") + spdlog::level::to_short_c_str(line.level) + "][" + line.function + "] " +
+                        line.text);
     }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> Lines() const { return sink_->Lines(); }
-    void Clear() { sink_->Clear(); }
-
-private:
-    class Sink : public spdlog::sinks::base_sink<std::mutex> {
-    public:
-        std::vector<std::string> Lines() {
-            std::lock_guard<std::mutex> lock(mutex_);
-            return lines_;
-        }
-        void Clear() {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.clear();
-        }
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& msg) override {
-            lines_.push_back(std::string("[") + spdlog::level::to_short_c_str(msg.level) + "][" +
-                             (msg.source.funcname ? msg.source.funcname : "") + "] " +
-                             std::string(msg.payload.data(), msg.payload.size()));
-        }
-        void flush_() override {}
-
-    private:
-        std::vector<std::string> lines_;
-    };
-
-    std::shared_ptr<spdlog::logger> previous_;
-    std::shared_ptr<Sink> sink_;
-};
+    return lines;
+}
 
 }  // namespace sm_test

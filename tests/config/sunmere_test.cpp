@@ -6,29 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/config/settings_test_util.h"
+
 namespace {
 
-// One line per document, so that a table row states every value at once:
-// token|src|dst|left,top,right,bottom|engine|effect|translate|region|tip
-std::string Flat(const Sunmere& s) {
-    const Conf& c = s.conf();
-    std::ostringstream out;
-    out << s.user().token() << "|" << c.lang().src() << "|" << c.lang().dst() << "|" << c.region().left() << ","
-        << c.region().top() << "," << c.region().right() << "," << c.region().bottom() << "|" << c.engine() << "|"
-        << c.effect() << "|" << c.shortcut().translate() << "|" << c.shortcut().region() << "|"
-        << (c.tip() ? "true" : "false");
-    return out.str();
-}
+using sm_test::kDefaultsFlat;
 
-// The parsed document in Flat form, or "!" and the exception's text.
 std::string Read(const std::string& xml) {
-    std::istringstream in(xml);
-    try {
-        std::unique_ptr<Sunmere> doc = ParseSunmere(in, xml_schema::flags::dont_validate, xml_schema::properties());
-        return Flat(*doc);
-    } catch (const xml_schema::exception& e) {
-        return std::string("!") + e.what();
-    }
+    return sm_test::FlatOf(xml);
 }
 
 std::string Write(const Sunmere& doc) {
@@ -43,8 +28,6 @@ Sunmere Defaults() {
                         Conf::engine_default_value(), Conf::effect_default_value(),
                         Shortcut(Shortcut::translate_default_value(), Shortcut::region_default_value()), false));
 }
-
-const char kDefaultsFlat[] = "|jap|chs|0,0,0,0|horizontal|cover|ctrl+alt+t|ctrl+alt+r|false";
 
 const std::string kLang = "<lang><src>eng</src><dst>chs</dst></lang>";
 const std::string kRegion = "<region><left>-8</left><top>0</top><right>1920</right><bottom>1080</bottom></region>";
