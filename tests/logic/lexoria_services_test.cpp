@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "logic/baidu_ocr_client.h"
+#include "logic/lexoria_services.h"
 #include "tests/logic/lexoria_test_util.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_image.h"
@@ -116,6 +118,43 @@ TEST_F(LexoriaServices, BaiduSignsWhenTheTokenLacksTheScope) {
     EXPECT_NE(body.find("&language_type=CHN_ENG&paragraph=false&probability=true&recognize_granularity=big&"
                         "vertexes_location=true&"),
               std::string::npos);
+}
+
+TEST_F(LexoriaServices, BaiduSignsWhenNoTokenIsGranted) {
+    ASSERT_TRUE(sm_test::StandInFixture({{"service", "baidu_ocr"}, {"lines", kTwoLines}}));
+    const nlohmann::json tokenScripts[] = {
+        {{"close", true}},                                               // transport failure
+        {{"status", 401}, {"json", {{"error", "invalid_client"}}}},      // no token in the reply
+        {{"body", "not json"}},
+    };
+    for (const nlohmann::json& script : tokenScripts) {
+        nlohmann::json token = script;
+        token["path"] = kBaiduTokenPath;
+        token["times"] = 1;
+        ASSERT_TRUE(sm_test::StandInScript(token));
+        BaiduOcrClient client(kBaiduAppId, kBaiduApiKey, kBaiduSecretKey);
+        const Json::Value reply = client.General(task_.image, {});
+        EXPECT_EQ(reply["words_result"].size(), 2u) << script.dump();  // the stand-in checked the signature
+    }
+    const auto requests = RequestsTo(kBaiduOcrPath);
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) {
+        EXPECT_TRUE(HasHeader(request, "authorization"));
+        const std::string body = request["body"];
+        EXPECT_EQ(body.rfind("image=", 0), 0u);  // the image alone
+        EXPECT_EQ(body.find('&'), body.size() - 1);
+    }
+}
+
+TEST_F(LexoriaServices, BaiduTransportFailureIsReturnedAsCurlError) {
+    ASSERT_TRUE(sm_test::StandInScript({{"path", kBaiduOcrPath}, {"close", true}}));
+    BaiduOcrClient client(kBaiduAppId, kBaiduApiKey, kBaiduSecretKey);
+    const Json::Value reply = client.General(task_.image, {{"image", "ignored"}});
+    ASSERT_TRUE(reply.isObject());
+    EXPECT_EQ(reply.getMemberNames(), std::vector<std::string>{"curl_error_code"});
+    EXPECT_NE(reply["curl_error_code"].asInt(), 0);
+    const std::string body = RequestsTo(kBaiduOcrPath).at(0)["body"];
+    EXPECT_EQ(body.find("ignored"), std::string::npos);
 }
 
 TEST_F(LexoriaServices, UnsupportedNameGoesToYoudao) {
