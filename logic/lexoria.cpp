@@ -15,8 +15,10 @@ const char kEmptyResultNote[] = "ocr result is empty, maybe no char has to be tr
 // is destroyed, so an owner that forgot Uninit gets it done.
 Lexoria::~Lexoria() { Uninit(); }
 
+// A worker started without a callback counts as running too: it drops its
+// tasks, and a second thread must never replace it unjoined.
 bool Lexoria::Init(ILexoriaCallback* callback) {
-    if (callback_) {
+    if (callback_ || thread_.joinable()) {
         SM_LOG_INFO("lexoria is already inited");
         return true;
     }
@@ -45,7 +47,7 @@ bool Lexoria::AddTask(int id, int srcLang, int dstLang, const std::string& image
 }
 
 void Lexoria::Uninit() {
-    if (!callback_) return;
+    if (!thread_.joinable()) return;
     {
         // Set and signalled under the lock: the worker tests the flag under the
         // same lock before it waits, so the wake-up cannot be missed.
@@ -53,7 +55,7 @@ void Lexoria::Uninit() {
         stop_ = true;
         cond_.notify_one();
     }
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
     callback_ = nullptr;
 }
 

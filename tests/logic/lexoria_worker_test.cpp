@@ -215,6 +215,21 @@ TEST_F(LexoriaWorker, DestroyingARunningEngineStopsItsWorker) {
     EXPECT_EQ(log.Count("task thread out"), 1);
 }
 
+TEST_F(LexoriaWorker, WithoutCallbackTasksAreDroppedAndTheWorkerStillStops) {
+    sm_test::LogCapture log;
+    Recorder recorder;
+    Lexoria engine;
+    engine.Init(nullptr);
+    engine.AddTask(1, 2, 0, jpeg_, region_);
+    while (log.Count("no callback") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(engine.Init(&recorder));  // the running worker is kept
+    EXPECT_EQ(log.Count("lexoria is already inited"), 1);
+    engine.Uninit();
+    EXPECT_EQ(log.Count("task thread out"), 1);
+    EXPECT_TRUE(RequestsTo(kBaiduOcrPath).empty());
+    EXPECT_TRUE(recorder.Results().empty());
+}
+
 TEST_F(LexoriaWorker, RestartsAfterUninit) {
     Recorder recorder;
     Lexoria engine;
