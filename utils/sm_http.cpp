@@ -1,0 +1,354 @@
+#include "utils/sm_http.h"
+
+#include <curl/curl.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "utils/sm_log.h"
+#include "utils/sm_string.h"
+// The reply code 10505 is reported to the account manager's listeners.
+#include "logic/user_manager.h"
+#include "utils/sm_singleton.h"
+
+namespace sm {
+
+namespace {
+
+constexpr int kNeedLoginCode = 10505;
+constexpr int kQueueWaitMs = 10;
+
+struct EasyDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
+
+}  // namespace
+
+bool Http::Init(int timeout) {
+    if (timeout <= 0) {
+        SM_LOG_WARN("timeout {} is invalid", timeout);
+        return false;
+    }
+    if (reqThread_.joinable()) {
+        SM_LOG_INFO("already inited");
+        return true;
+    }
+    const CURLcode code = curl_global_init(CURL_GLOBAL_ALL);
+    if (code != CURLE_OK) {
+        SM_LOG_ERROR("curl_global_init failed with {}, {}", static_cast<int>(code), CurlErrorText(code));
+        return false;
+    }
+    stop_ = false;
+    respThread_ = std::thread(&Http::RespTh, this);
+    reqThread_ = std::thread(&Http::ReqTh, this);
+    return true;
+}
+
+void Http::Uninit() {
+    if (!reqThread_.joinable()) return;
+    stop_ = true;
+    reqThread_.join();
+    respThread_.join();
+    curl_global_cleanup();
+}
+
+bool Http::GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout,
+                    bool checkLogin) {
+    if (!checkRequest(url, headers)) {
+        SM_LOG_WARN("request is invalid");
+        return false;
+    }
+    HttpRequest request = MakeRequest(false, url, headers, "", timeout, checkLogin);
+    request.callback = std::move(callback);
+    reqQueue_.Push(request);
+    return true;
+}
+
+bool Http::PostAsync(Callback callback, const std::string& url, const Headers& headers,
+                     const std::string& body, int timeout, bool checkLogin) {
+    if (!checkRequest(url, headers)) {
+        SM_LOG_WARN("request is invalid");
+        return false;
+    }
+    HttpRequest request = MakeRequest(true, url, headers, body, timeout, checkLogin);
+    request.callback = std::move(callback);
+    reqQueue_.Push(request);
+    return true;
+}
+
+bool Http::GetSync(std::string& error, int& status, std::string& response, const std::string& url,
+                   const Headers& headers, int timeout, bool checkLogin) {
+    if (!checkRequest(url, headers)) {
+        error = "request is invalid";
+        SM_LOG_WARN("{}", error);
+        return false;
+    }
+    HttpRequest request = MakeRequest(false, url, headers, "", timeout, checkLogin);
+    if (!RequestOnce(request)) SM_LOG_WARN("RequestOnce failed");
+    error = request.error;
+    status = request.status;
+    response = request.response;
+    return request.success;
+}
+
+bool Http::PostSync(std::string& error, int& status, std::string& response, const std::string& url,
+                    const Headers& headers, const std::string& body, int timeout, bool checkLogin) {
+    if (!checkRequest(url, headers)) {
+        error = "request is invalid";
+        SM_LOG_WARN("{}", error);
+        return false;
+    }
+    HttpRequest request = MakeRequest(true, url, headers, body, timeout, checkLogin);
+    if (!RequestOnce(request)) SM_LOG_WARN("RequestOnce failed");
+    error = request.error;
+    status = request.status;
+    response = request.response;
+    return request.success;
+}
+
+HttpRequest Http::MakeRequest(bool post, const std::string& url, const Headers& headers,
+                              const std::string& body, int timeout, bool checkLogin) const {
+    HttpRequest request;
+    request.post = post;
+    request.url = url;
+    request.headers = headers;
+    request.body = body;
+    request.timeout = timeout > 0 ? timeout : defaultTimeout_;
+    request.checkLogin = checkLogin;
+    return request;
+}
+
+bool Http::checkRequest(const std::string& url, const Headers& headers) {
+    if (url.empty()) {
+        SM_LOG_WARN("param is invalid");
+        return false;
+    }
+    for (const auto& header : headers) {
+        if (header.first.empty()) {
+            SM_LOG_WARN("key is empy");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Http::SetOptions(void* handle, HttpRequest& request) {
+    CURL* curl = handle;
+    CURLcode code = CURLE_OK;
+    const long post = request.post ? 1L : 0L;
+    const long timeout = request.timeout;
+    const long verbose = 0L;
+    if ((code = curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str())) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_URL, {}) failed with {}, {}", request.url,
+                     static_cast<int>(code), CurlErrorText(code));
+        return false;
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_POST, post)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_POST, {}) failed with {}, {}", post, static_cast<int>(code),
+                     CurlErrorText(code));
+        return false;
+    }
+    if (request.post) {
+        // libcurl keeps only the pointer: the record outlives the transfer.
+        if ((code = curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data())) != CURLE_OK) {
+            SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_POSTFIELDS, ...) failed with {}, {}",
+                         static_cast<int>(code), CurlErrorText(code));
+            return false;
+        }
+        const long size = static_cast<long>(request.body.size());
+        if ((code = curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, size)) != CURLE_OK) {
+            SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_POSTFIELDSIZE, {}) failed with {}, {}", size,
+                         static_cast<int>(code), CurlErrorText(code));
+            return false;
+        }
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Http::OnWriteData)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_WRITEFUNCTION, ...) failed with {}, {}",
+                     static_cast<int>(code), CurlErrorText(code));
+        return false;
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request.response)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_WRITEDATA, ...) failed with {}, {}", static_cast<int>(code),
+                     CurlErrorText(code));
+        return false;
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_NOSIGNAL, 1) failed with {}, {}", static_cast<int>(code),
+                     CurlErrorText(code));
+        return false;
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_CONNECTTIMEOUT_MS, {}) failed with {}, {}", timeout,
+                     static_cast<int>(code), CurlErrorText(code));
+        return false;
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_TIMEOUT_MS, {}) failed with {}, {}", timeout,
+                     static_cast<int>(code), CurlErrorText(code));
+        return false;
+    }
+    // Peers are verified against the system's certificate store, and their
+    // certificate must name the host.
+    if ((code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_SSL_VERIFYPEER, 1) failed with {}, {}", static_cast<int>(code),
+                     CurlErrorText(code));
+        return false;
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_SSL_VERIFYHOST, 2) failed with {}, {}", static_cast<int>(code),
+                     CurlErrorText(code));
+        return false;
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA))) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_SSL_OPTIONS, CURLSSLOPT_NATIVE_CA) failed with {}, {}",
+                     static_cast<int>(code), CurlErrorText(code));
+        return false;
+    }
+    if ((code = curl_easy_setopt(curl, CURLOPT_VERBOSE, verbose)) != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_VERBOSE, {}) failed with {}, {}", verbose,
+                     static_cast<int>(code), CurlErrorText(code));
+        return false;
+    }
+    return true;
+}
+
+bool Http::RequestOnce(HttpRequest& request) {
+    request.success = false;
+    // Declared before the handle, so the list is freed only after the handle
+    // has been cleaned up.
+    HeaderList headers;
+    EasyHandle curl(curl_easy_init());
+    if (!curl) {
+        request.error = "curl_easy_init failed";
+        SM_LOG_ERROR("{}", request.error);
+        return false;
+    }
+    if (!SetOptions(curl.get(), request)) {
+        request.error = "generate request failed";
+        return false;
+    }
+    // One entry per header, key:value without a space, in key order.
+    for (const auto& header : request.headers) {
+        const std::string line = header.first + ":" + header.second;
+        curl_slist* head = curl_slist_append(headers.get(), line.c_str());
+        if (head != nullptr && head != headers.get()) {
+            headers.release();  // the old head, if any, is still part of the list
+            headers.reset(head);
+        }
+    }
+    CURLcode code = curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    if (code != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_HTTPHEADER, ...) failed with {}, {}", static_cast<int>(code),
+                     CurlErrorText(code));
+        request.error = "generate request failed";
+        return false;
+    }
+    code = curl_easy_perform(curl.get());
+    if (code != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_perform failed with {}, {}", static_cast<int>(code), CurlErrorText(code));
+        request.error = "perform request failed";
+        return false;
+    }
+    long status = 0;
+    code = curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK) {
+        SM_LOG_ERROR("curl_easy_getinfo failed with {}, {}", static_cast<int>(code), CurlErrorText(code));
+        request.error = "get response code failed";
+        return false;
+    }
+    request.status = static_cast<int>(status);
+    if (status == 200) {
+        request.success = true;
+    } else {
+        SM_LOG_ERROR("http request failed with response code {}", status);
+        request.error = "response error";
+    }
+    if (request.success && request.checkLogin) checkNeedLogin(request.response);
+    return request.success;
+}
+
+size_t Http::OnWriteData(char* data, size_t size, size_t count, void* user) {
+    if (user == nullptr) {
+        SM_LOG_WARN("user ptr is invalid, bug ?");
+        return 0;
+    }
+    const size_t bytes = size * count;
+    static_cast<std::string*>(user)->append(data, bytes);
+    return bytes;
+}
+
+void Http::ReqTh(Http* http) {
+    SM_LOG_INFO("request thread in");
+    while (!http->stop_ || !http->reqQueue_.Empty()) {
+        HttpRequest request;
+        if (!http->reqQueue_.Pop(request, kQueueWaitMs)) continue;
+        if (!http->RequestOnce(request)) SM_LOG_WARN("request once failed");
+        http->respQueue_.Push(request);
+    }
+    SM_LOG_INFO("request thread out");
+}
+
+void Http::RespTh(Http* http) {
+    SM_LOG_INFO("response thread in");
+    while (!http->stop_ || !http->respQueue_.Empty()) {
+        HttpRequest request;
+        if (!http->respQueue_.Pop(request, kQueueWaitMs)) continue;
+        if (request.callback) {
+            request.callback(request.success, request.error, request.status, request.response, request.url,
+                             request.body, request.timeout);
+        }
+    }
+    SM_LOG_INFO("response thread out");
+}
+
+void Http::checkNeedLogin(const std::string& response) {
+    if (response.empty()) return;
+    try {
+        const nlohmann::json reply = nlohmann::json::parse(response);
+        if (!reply.is_object() || !reply.contains("code")) return;
+        const nlohmann::json& member = reply["code"];
+        int code = 0;
+        if (member.is_number_integer()) {
+            code = member.get<int>();
+        } else if (member.is_string()) {
+            code = atoi(member.get<std::string>().c_str());
+        }
+        if (code != kNeedLoginCode) return;
+        // The account manager's listeners learn that the account is signed in
+        // elsewhere; the send is synchronous, on this thread.
+        Singleton<UserManager>::Instance()->NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
+    } catch (const nlohmann::json::parse_error& e) {
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
+                     response);
+    } catch (const std::exception&) {
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", response);
+    }
+}
+
+std::string Http::CurlErrorText(int code) {
+    const char* text = curl_easy_strerror(static_cast<CURLcode>(code));
+    return text != nullptr ? text : "";
+}
+
+bool Http::OpenUrlWithDefaultBrowser(const std::string& url) {
+    if (url.empty()) {
+        SM_LOG_WARN("url is invalid");
+        return false;
+    }
+    const std::wstring wide = ToWString(url);
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), L"", nullptr, SW_SHOW);
+    const INT_PTR code = reinterpret_cast<INT_PTR>(result);
+    if (code > 32) return true;
+    SM_LOG_ERROR("ShellExecute failed with {}, url {}, last error {}", static_cast<long long>(code), url,
+                 GetLastError());
+    return false;
+}
+
+}  // namespace sm
