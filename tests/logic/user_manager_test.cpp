@@ -1,0 +1,114 @@
+#include "logic/user_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/ui_thread_window.h"
+
+namespace {
+
+using sm_test::LogCapture;
+using sm_test::UiThreadWindow;
+
+std::string HandleText(HWND wnd) { return fmt::format("{}", static_cast<void*>(wnd)); }
+
+TEST(UserManager, MessageReachesEveryListenerOnceThroughSendMessage) {
+    UserManager manager;
+    UiThreadWindow first;
+    UiThreadWindow second;
+    LogCapture log;
+    manager.AddListener(first.Hwnd());
+    manager.AddListener(second.Hwnd());
+    manager.AddListener(first.Hwnd());
+    EXPECT_EQ(log.Count("wnd " + HandleText(first.Hwnd()) + " is already a listener"), 1);
+
+    int payload = 7;
+    manager.NotifyListeners(WM_USER_LOGOUT, 0, reinterpret_cast<LPARAM>(&payload));
+    // The send is synchronous: both windows have handled the message now.
+    for (const UiThreadWindow* wnd : {&first, &second}) {
+        const auto received = wnd->Received();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].message, WM_USER_LOGOUT);
+        EXPECT_EQ(received[0].wParam, 0u);
+        EXPECT_EQ(received[0].lParam, reinterpret_cast<LPARAM>(&payload));
+        EXPECT_EQ(received[0].thread, wnd->ThreadId());
+        EXPECT_TRUE(received[0].fromSend);
+    }
+}
+
+TEST(UserManager, RemoveAndClearStopDelivery) {
+    UserManager manager;
+    UiThreadWindow first;
+    UiThreadWindow second;
+    LogCapture log;
+    manager.AddListener(first.Hwnd());
+    manager.AddListener(second.Hwnd());
+    manager.RemoveListener(first.Hwnd());
+    manager.RemoveListener(first.Hwnd());
+    EXPECT_EQ(log.Count("wnd " + HandleText(first.Hwnd()) + " is not a listener"), 1);
+    manager.NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
+    EXPECT_EQ(first.Count(WM_USER_NEED_LOGIN), 0);
+    EXPECT_EQ(second.Count(WM_USER_NEED_LOGIN), 1);
+
+    manager.ClearListeners();
+    manager.NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
+    EXPECT_EQ(second.Count(WM_USER_NEED_LOGIN), 1);
+}
+
+TEST(UserManager, NullHandleIsRefused) {
+    UserManager manager;
+    LogCapture log;
+    manager.AddListener(nullptr);
+    manager.RemoveListener(nullptr);
+    EXPECT_EQ(log.Count("wnd is invalid"), 2);
+    manager.NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
+    EXPECT_EQ(log.Lines().size(), 2u) << "a null handle must not have been added and sent to";
+}
+
+TEST(UserManager, ListenerMayChangeTheListWhileHandlingAMessage) {
+    // A listener that unregisters itself from its handler: this only returns
+    // when the list is not locked during the send.
+    UserManager manager;
+    UiThreadWindow* self = nullptr;
+    UiThreadWindow other;
+    auto wnd = std::make_unique<UiThreadWindow>([&](const sm_test::ReceivedMessage&) {
+        manager.RemoveListener(self->Hwnd());
+        manager.AddListener(other.Hwnd());
+    });
+    self = wnd.get();
+    manager.AddListener(wnd->Hwnd());
+    manager.NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
+    EXPECT_EQ(wnd->Count(WM_USER_NEED_LOGIN), 1);
+    EXPECT_EQ(other.Count(WM_USER_NEED_LOGIN), 0) << "a listener added during a send gets the next message only";
+    manager.NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
+    EXPECT_EQ(wnd->Count(WM_USER_NEED_LOGIN), 1);
+    EXPECT_EQ(other.Count(WM_USER_NEED_LOGIN), 1);
+}
+
+TEST(UserManager, FailedDeliveryIsLoggedAndLaterListenersAreServed) {
+    UserManager manager;
+    UiThreadWindow live;
+    HWND gone = nullptr;
+    {
+        UiThreadWindow closed;
+        gone = closed.Hwnd();
+    }
+    ASSERT_FALSE(IsWindow(gone));
+    manager.AddListener(gone);
+    manager.AddListener(live.Hwnd());
+    LogCapture log;
+    manager.NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
+    EXPECT_EQ(log.Count(fmt::format("PostMessage failed, last error {}", ERROR_INVALID_WINDOW_HANDLE)), 1);
+    EXPECT_EQ(live.Count(WM_USER_NEED_LOGIN), 1);
+}
+
+TEST(UserManager, MessageValues) {
+    const std::pair<UINT, UINT> values[] = {{WM_USER_PHONE_CODE, 1124}, {WM_USER_LOGIN, 1125},
+                                            {WM_USER_LOGOUT, 1126},     {WM_USER_INFO, 1127},
+                                            {WM_USER_NEED_LOGIN, 1224}};
+    for (const auto& v : values) EXPECT_EQ(v.first, v.second);
+}
+
+}  // namespace
