@@ -105,11 +105,26 @@ class Registry:
 
     def __init__(self):
         self._routes = {}
+        self._claimed = set()
+        self._controls = {}
         self._reset_hooks = []
 
-    def route(self, method, path, handler):
-        """handler(Request) -> Reply answers `method` ("*" for any) on `path`."""
-        self._routes[(method.upper(), path)] = handler
+    def route(self, method, path, handler, claim=False):
+        """handler(Request) -> Reply answers `method` ("*" for any) on `path`. A claimed
+        route stays, whichever module registers the same method and path later."""
+        key = (method.upper(), path)
+        if key in self._claimed and not claim:
+            return
+        if claim:
+            self._claimed.add(key)
+        self._routes[key] = handler
+
+    def control(self, name, handler):
+        """handler(Request) -> Reply answers /__standin/<name> (not recorded)."""
+        self._controls[name] = handler
+
+    def find_control(self, name):
+        return self._controls.get(name)
 
     def on_reset(self, hook):
         """hook() runs on every control reset, to clear the module's own state."""
@@ -303,6 +318,9 @@ class Handler(BaseHTTPRequestHandler):
             return envelope()
         if name == "requests" and request.method == "GET":
             return json_reply(state.records())
+        module_control = state.registry.find_control(name)
+        if module_control is not None:
+            return module_control(request)
         return envelope(code=404, msg="unknown control %s %s" % (request.method, request.path), status=404)
 
     def _send(self, reply):
