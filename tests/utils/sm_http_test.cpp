@@ -1,0 +1,3 @@
+#include "utils/sm_http.h"
+
+#include <gtest/gtest.h>
