@@ -12,7 +12,7 @@ namespace {
 // Owns one reference to a COM object.
 template <typename T>
 class ComRef {
-public:
+  public:
     ComRef() = default;
     ~ComRef() {
         if (p_) p_->Release();
@@ -25,12 +25,12 @@ public:
     T* operator->() const { return p_; }
     T* Get() const { return p_; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
 class Bstr {
-public:
+  public:
     explicit Bstr(const std::wstring& text) : s_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
     ~Bstr() { SysFreeString(s_); }
     Bstr(const Bstr&) = delete;
@@ -38,12 +38,12 @@ public:
 
     BSTR Get() const { return s_; }
 
-private:
+  private:
     BSTR s_;
 };
 
 class Variant {
-public:
+  public:
     Variant() { VariantInit(&v_); }
     ~Variant() { VariantClear(&v_); }
     Variant(const Variant&) = delete;
@@ -55,14 +55,14 @@ public:
         return std::wstring(v_.bstrVal, SysStringLen(v_.bstrVal));
     }
 
-private:
+  private:
     VARIANT v_;
 };
 
 // COM of the calling thread, uninitialised when the query ends (after every
 // object that it made has been released: declared before them).
 class ComScope {
-public:
+  public:
     ComScope() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
     ~ComScope() {
         if (ok_) CoUninitialize();
@@ -72,7 +72,7 @@ public:
 
     bool Ok() const { return ok_; }
 
-private:
+  private:
     bool ok_;
 };
 

@@ -3,6 +3,14 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/test_files.h"
 
@@ -40,6 +48,107 @@ TEST(SmEnv, PlainFileNamedLogCountsAsTheFolder) {
     EXPECT_FALSE(GetFileAttributesW(log.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(sm_test::ReadFileBytes(log), "not a folder");
     ASSERT_TRUE(sm_test::RemoveTree(log));
+}
+
+// The default logger replaced by one that keeps "level message" lines in memory.
+class LogCapture {
+  public:
+    LogCapture() : previous_(spdlog::default_logger()) {
+        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text_);
+        sink->set_pattern("%l %v");
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
+    }
+    ~LogCapture() { spdlog::set_default_logger(previous_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Lines() const { return sm_test::Lines(text_.str()); }
+
+  private:
+    std::shared_ptr<spdlog::logger> previous_;
+    std::ostringstream text_;
+};
+
+std::string EnvVar(const char* name) {
+    char value[1024] = {};
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof(value));
+    return n > 0 && n < sizeof(value) ? std::string(value, n) : std::string();
+}
+
+// HKEY_CURRENT_USER of this process redirected to a private key of the real
+// registry, holding the device id `id`; undone and removed at the end.
+class DeviceIdRoot {
+  public:
+    explicit DeviceIdRoot(const std::string& id)
+        : path_("Software\\SunMereTest\\" + std::to_string(GetCurrentProcessId()) + "-server-url") {
+        RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
+        const std::string key = path_ + "\\SOFTWARE\\SunMere";
+        stored_ = RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "device_id", REG_SZ, id.c_str(),
+                                  static_cast<DWORD>(id.size() + 1)) == ERROR_SUCCESS;
+        HKEY root = nullptr;
+        if (stored_ && RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_ALL_ACCESS, &root) == ERROR_SUCCESS) {
+            overridden_ = RegOverridePredefKey(HKEY_CURRENT_USER, root) == ERROR_SUCCESS;
+            RegCloseKey(root);
+        }
+    }
+    ~DeviceIdRoot() {
+        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
+    }
+    DeviceIdRoot(const DeviceIdRoot&) = delete;
+    DeviceIdRoot& operator=(const DeviceIdRoot&) = delete;
+
+    bool Ready() const { return stored_ && overridden_; }
+
+  private:
+    std::string path_;
+    bool stored_ = false;
+    bool overridden_ = false;
+};
+
+// The common query is built once per process, so this is the only test here
+// that asks for an address.
+TEST(ServerUrl, BaseAddressPathAndCommonQuery) {
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    DeviceIdRoot root(id);
+    ASSERT_TRUE(root.Ready());
+    const std::string saved_base = EnvVar("SUNMERE_API_BASE");
+
+    const std::string base = "http://127.0.0.1:8";
+    ASSERT_TRUE(SetEnvironmentVariableA("SUNMERE_API_BASE", base.c_str()));
+    const std::string query = "?version=" + std::to_string(sm::VersionNumber()) + "&channel=default&u=" + id + "&uid=";
+    const std::pair<std::string, std::string> cases[] = {
+        {"/user/info", base + "/user/info" + query},
+        {"user/info", base + "/user/info" + query},
+        {"", base + "/" + query},
+        {"/login//qq/ouath", base + "/login//qq/ouath" + query},
+    };
+    for (const auto& [path, url] : cases) EXPECT_EQ(sm::ServerUrl(path), url) << path;
+
+    // Without the variable: the deployment's compiled-in address.
+    ASSERT_TRUE(SetEnvironmentVariableA("SUNMERE_API_BASE", nullptr));
+    EXPECT_EQ(sm::ServerUrl("/app/update"), std::string(SUNMERE_API_BASE_DEFAULT) + "/app/update" + query);
+
+    SetEnvironmentVariableA("SUNMERE_API_BASE", saved_base.empty() ? nullptr : saved_base.c_str());
+}
+
+TEST(OSDpi, SystemDpiOr96WithALoggedErrorWhereTheSystemCannotTell) {
+    using GetSystemDpiForProcessFn = UINT(WINAPI*)(HANDLE);
+    const FARPROC proc = GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemDpiForProcess");
+    LogCapture log;
+    const unsigned dpi = sm::OSDpi();
+    if (proc) {
+        const auto system_dpi = reinterpret_cast<GetSystemDpiForProcessFn>(reinterpret_cast<void*>(proc));
+        EXPECT_EQ(dpi, system_dpi(GetCurrentProcess()));
+        EXPECT_TRUE(log.Lines().empty());
+    } else {
+        EXPECT_EQ(dpi, 96u);
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(std::regex_match(
+            lines[0], std::regex(R"(error GetSystemDpiForProcess for GetDpiForWindow failed, last error is \d+)")))
+            << lines[0];
+    }
 }
 
 }  // namespace

@@ -122,8 +122,10 @@ TEST(HardwareInfo, AnswersMakeTheDocumentedTexts) {
     auto with = [&full](const Answers& changes) {
         Answers answers = full;
         for (const auto& [key, rows] : changes) {
-            if (rows.empty()) answers.erase(key);
-            else answers[key] = rows;
+            if (rows.empty())
+                answers.erase(key);
+            else
+                answers[key] = rows;
         }
         return answers;
     };
