@@ -1,0 +1,311 @@
+#include "logic/baidu_ocr_client.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "logic/lexoria_curl.h"
+#include "logic/lexoria_services.h"
+
+const std::string BaiduOcrClient::kTokenUrl = std::string(kBaiduPublicBase) + "/oauth/2.0/token";
+const std::string BaiduOcrClient::kBase64Chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const BaiduOcrClient::Map BaiduOcrClient::kEmptyMap;
+
+namespace {
+
+// "" or 0 for a member that is missing or of another type.
+std::string StringMember(const Json::Value& object, const char* key) {
+    if (!object.isObject()) return {};
+    const Json::Value& value = object[key];
+    return value.isString() ? value.asString() : std::string();
+}
+
+int64_t IntegerMember(const Json::Value& object, const char* key) {
+    if (!object.isObject()) return 0;
+    const Json::Value& value = object[key];
+    return value.isInt64() ? value.asInt64() : 0;
+}
+
+int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+BaiduOcrClient::BaiduOcrClient(const std::string& appId, const std::string& apiKey, const std::string& secretKey)
+    : appId_(appId),
+      apiKey_(apiKey),
+      secretKey_(secretKey),
+      generalUrl_(std::string(kBaiduPublicBase) + "/rest/2.0/ocr/v1/general") {}
+
+Json::Value BaiduOcrClient::General(const std::string& image, const Map& options) {
+    Map data;
+    data["image"] = Base64Encode(image);
+    for (const auto& [key, value] : options) data.emplace(key, value);  // keeps "image"
+    return Post(OnBaiduBase(generalUrl_), kEmptyMap, data, kEmptyMap);
+}
+
+Json::Value BaiduOcrClient::Post(const std::string& url, Map params, Map data, Map headers) {
+    Json::Value result;
+    Request(url, params, headers);
+    std::string response;
+    const CURLcode rc = HttpPost(transfer_, url, params, JoinParams(data), headers, response);
+    if (rc != CURLE_OK) {
+        result["curl_error_code"] = static_cast<int>(rc);
+        return result;
+    }
+    Parse(response, result);
+    return result;
+}
+
+bool BaiduOcrClient::Parse(const std::string& text, Json::Value& value) const {
+    std::unique_ptr<Json::CharReader> reader(readerFactory_.newCharReader());
+    bool ok = false;
+    try {
+        ok = reader->parse(text.data(), text.data() + text.size(), &value, nullptr);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) value = Json::Value();
+    return ok;
+}
+
+void BaiduOcrClient::Request(const std::string& url, Map& params, Map& headers) {
+    params["aipSdk"] = "C";
+    params["aipSdkVersion"] = "0.3.3";
+    if (!authDecided_) {
+        const std::string token = GetAccessToken();
+        useSignature_ = token.empty() || tokenScope_.find("brain_all_scope") == std::string::npos;
+        authDecided_ = true;
+    }
+    if (useSignature_) {
+        SignBce("POST", url, params, headers, apiKey_, secretKey_);
+    } else {
+        params["access_token"] = GetAccessToken();
+    }
+}
+
+std::string BaiduOcrClient::GetAccessToken() {
+    const int64_t now = std::time(nullptr);
+    if (!accessToken_.empty()) return accessToken_;
+    if (now < static_cast<int64_t>(tokenExpiry_) - 86400) return accessToken_;
+
+    const Map params = {{"grant_type", "client_credentials"}, {"client_id", apiKey_}, {"client_secret", secretKey_}};
+    std::string response;
+    const CURLcode rc = HttpGet(transfer_, OnBaiduBase(kTokenUrl), params, kEmptyMap, response);
+    if (rc != CURLE_OK) {
+        Json::Value error;
+        error["curl_error_code"] = static_cast<int>(rc);
+        return error.toStyledString();
+    }
+    Json::Value reply;
+    Parse(response, reply);
+    accessToken_ = StringMember(reply, "access_token");
+    tokenExpiry_ = ClampToInt32(now + IntegerMember(reply, "expires_in"));
+    tokenScope_ = StringMember(reply, "scope");
+    return accessToken_;
+}
+
+void BaiduOcrClient::SignBce(const std::string& method, const std::string& url, Map& params, Map& headers,
+                             const std::string& accessKey, const std::string& secretKey) {
+    SignBceAt(method, url, params, headers, accessKey, secretKey, std::time(nullptr));
+}
+
+void BaiduOcrClient::SignBceAt(const std::string& method, const std::string& url, Map& params, Map& headers,
+                               const std::string& accessKey, const std::string& secretKey, std::time_t now) {
+    const size_t query = url.find('?');
+    if (query != std::string::npos) {
+        size_t start = query + 1;
+        while (start <= url.size()) {
+            size_t end = url.find('&', start);
+            if (end == std::string::npos) end = url.size();
+            const std::string pair = url.substr(start, end - start);
+            const size_t eq = pair.find('=');
+            if (!pair.empty()) params[pair.substr(0, eq)] = eq == std::string::npos ? "" : pair.substr(eq + 1);
+            start = end + 1;
+        }
+    }
+    const std::string host = HostOf(url);
+    headers["Host"] = host;
+    const std::string date = UtcTime(now);
+    headers["x-bce-date"] = date;
+
+    const std::string prefix = "bce-auth-v1/" + accessKey + "/" + date + "/1800";
+    const std::string signingKey = HmacSha256Hex(prefix, secretKey);
+
+    const size_t hostStart = url.find("://") == std::string::npos ? 0 : url.find("://") + 3;
+    const size_t pathStart = std::min(url.find('/', hostStart), query);
+    const std::string path = pathStart == std::string::npos ? std::string() : url.substr(pathStart, query - pathStart);
+    std::string upper = method;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(toupper(c)); });
+    const std::string canonical =
+        upper + "\n" + UriEncode(path, false) + "\n" + CanonicalQuery(params) + "\n" + CanonicalHeaders(headers);
+    const std::string signature = HmacSha256Hex(canonical, signingKey);
+    headers["authorization"] = prefix + "/" + SignedHeaders(headers) + "/" + signature;
+}
+
+CURLcode BaiduOcrClient::HttpGet(const TransferSettings& settings, const std::string& url, const Map& params,
+                                 const Map& headers, std::string& response) {
+    return Transfer(settings, url, params, nullptr, headers, response);
+}
+
+CURLcode BaiduOcrClient::HttpPost(const TransferSettings& settings, const std::string& url, const Map& params,
+                                  const std::string& body, const Map& headers, std::string& response) {
+    return Transfer(settings, url, params, &body, headers, response);
+}
+
+namespace {
+
+size_t AppendBlock(char* data, size_t size, size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+CURLcode BaiduOcrClient::Transfer(const TransferSettings& settings, const std::string& url, const Map& params,
+                                  const std::string* body, const Map& headers, std::string& response) {
+    CurlEasy curl(curl_easy_init());
+    if (!curl) return CURLE_FAILED_INIT;
+    CurlList headerList;
+    for (const auto& [key, value] : headers) {
+        if (!CurlListAppend(headerList, key + ":" + value)) return CURLE_OUT_OF_MEMORY;
+    }
+    std::string fullUrl = url;
+    if (!params.empty()) fullUrl += (url.find('?') == std::string::npos ? "?" : "&") + JoinParams(params);
+
+    CURL* h = curl.get();
+    CURLcode rc = curl_easy_setopt(h, CURLOPT_URL, fullUrl.c_str());
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBlock);
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_WRITEDATA, &response);
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutMs));
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutMs));
+    if (rc == CURLE_OK) rc = CurlVerifyPeer(h);
+    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_VERBOSE, settings.verbose ? 1L : 0L);
+    if (rc == CURLE_OK && body) {
+        rc = curl_easy_setopt(h, CURLOPT_POST, 1L);
+        if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_POSTFIELDS, body->c_str());
+        if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+    }
+    if (rc == CURLE_OK) rc = curl_easy_perform(h);
+    return rc;
+}
+
+std::string BaiduOcrClient::Base64Encode(const std::string& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+        out += kBase64Chars[(n >> 18) & 63];
+        out += kBase64Chars[(n >> 12) & 63];
+        out += kBase64Chars[(n >> 6) & 63];
+        out += kBase64Chars[n & 63];
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (rest == 2) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += kBase64Chars[(n >> 18) & 63];
+        out += kBase64Chars[(n >> 12) & 63];
+        out += rest == 2 ? kBase64Chars[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string BaiduOcrClient::UriEncode(const std::string& text, bool encodeSlash) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == '~' || c == '.' || (c == '/' && !encodeSlash);
+        if (plain) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string BaiduOcrClient::UtcTime(std::time_t time) {
+    std::tm utc{};
+    if (gmtime_s(&utc, &time) != 0) return {};
+    char text[32];
+    const size_t n = std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return std::string(text, n);
+}
+
+std::string BaiduOcrClient::HmacSha256Hex(const std::string& data, const std::string& key) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac, &length)) {
+        return {};
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[mac[i] >> 4];
+        hex += kHex[mac[i] & 15];
+    }
+    return hex;
+}
+
+namespace {
+
+std::string JoinSorted(std::vector<std::string> entries, const char* separator) {
+    std::sort(entries.begin(), entries.end());
+    std::string out;
+    for (size_t i = 0; i < entries.size(); ++i) out += (i ? separator : "") + entries[i];
+    return out;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+std::string BaiduOcrClient::CanonicalQuery(const Map& params) {
+    std::vector<std::string> entries;
+    for (const auto& [key, value] : params) entries.push_back(UriEncode(key, true) + "=" + UriEncode(value, true));
+    return JoinSorted(entries, "&");
+}
+
+std::string BaiduOcrClient::CanonicalHeaders(const Map& headers) {
+    std::vector<std::string> entries;
+    for (const auto& [key, value] : headers) {
+        entries.push_back(UriEncode(Lower(key), true) + ":" + UriEncode(value, true));
+    }
+    return JoinSorted(entries, "\n");
+}
+
+std::string BaiduOcrClient::SignedHeaders(const Map& headers) {
+    std::string out;
+    for (const auto& entry : headers) out += (out.empty() ? "" : ";") + Lower(entry.first);
+    return out;
+}
+
+std::string BaiduOcrClient::JoinParams(const Map& params) {
+    std::string out;
+    for (const auto& [key, value] : params) {
+        char* k = curl_easy_escape(nullptr, key.c_str(), static_cast<int>(key.size()));
+        char* v = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
+        if (k && v) out += std::string(k) + "=" + v + "&";
+        curl_free(k);
+        curl_free(v);
+    }
+    return out;
+}

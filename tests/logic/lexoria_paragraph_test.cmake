@@ -1,0 +1,1 @@
+sunmere_add_test(lexoria_paragraph_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/lexoria_paragraph_test.cpp)

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logic/lexoria.h"
+
+namespace {
+
+struct L {
+    const char* text;
+    LONG left, top, right, bottom;
+    bool vertical = false;
+};
+
+LexoriaResult Make(const L& l) {
+    LexoriaResult r;
+    r.src = l.text;
+    r.rect = {l.left, l.top, l.right, l.bottom};
+    r.vertical = l.vertical;
+    r.srcLang = l.vertical ? 3 : 2;
+    r.points[0] = {l.left, l.top};
+    r.points[2] = {l.right, l.bottom};
+    return r;
+}
+
+struct Case {
+    const char* name;
+    std::vector<L> in;
+    std::vector<L> out;
+};
+
+// Heights are 20 unless a case says otherwise; h is the first line's height.
+const Case kCases[] = {
+    {"empty", {}, {}},
+    {"single line", {{"a", 5, 5, 50, 25}}, {{"a", 5, 5, 50, 25}}},
+    {"three aligned lines", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 45}, {"c", 0, 50, 100, 70}},
+     {{"abc", 0, 0, 100, 70}}},
+    // Among equal left edges the first in input order is taken first.
+    {"lowest line first in input", {{"c", 0, 50, 100, 70}, {"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 45}},
+     {{"c", 0, 50, 100, 70}, {"ab", 0, 0, 100, 45}}},
+    {"taller middle line", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 49}, {"c", 0, 50, 100, 70}},
+     {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 49}, {"c", 0, 50, 100, 70}}},
+    {"height differs by 3", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 48}}, {{"ab", 0, 0, 100, 48}}},
+    {"height differs by 4", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 49}},
+     {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 49}}},
+    {"left edge differs by h", {{"a", 0, 0, 100, 20}, {"b", 20, 25, 100, 45}}, {{"ab", 0, 0, 100, 45}}},
+    {"left edge differs by h + 1", {{"a", 0, 0, 100, 20}, {"b", 21, 25, 100, 45}},
+     {{"a", 0, 0, 100, 20}, {"b", 21, 25, 100, 45}}},
+    {"gap of h", {{"a", 0, 0, 100, 20}, {"b", 0, 40, 100, 60}}, {{"ab", 0, 0, 100, 60}}},
+    {"gap of h + 1", {{"a", 0, 0, 100, 20}, {"b", 0, 41, 100, 61}},
+     {{"a", 0, 0, 100, 20}, {"b", 0, 41, 100, 61}}},
+    {"short last line", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 70, 45}}, {{"ab", 0, 0, 100, 45}}},
+    {"last line 30 to the right", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 130, 45}},
+     {{"a", 0, 0, 100, 20}, {"b", 0, 25, 130, 45}}},
+    {"inner line too wide", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 130, 45}, {"c", 0, 50, 100, 70}},
+     {{"a", 0, 0, 100, 20}, {"bc", 0, 25, 130, 70}}},
+    {"line above the first", {{"a", 0, 100, 100, 120}, {"b", 5, 0, 100, 20}},
+     {{"a", 0, 100, 100, 120}, {"b", 5, 0, 100, 20}}},
+    {"two columns", {{"a", 0, 0, 100, 20}, {"x", 300, 0, 400, 20}, {"b", 0, 25, 100, 45}, {"y", 300, 25, 400, 45}},
+     {{"ab", 0, 0, 100, 45}, {"xy", 300, 0, 400, 45}}},
+    {"horizontal before vertical",
+     {{"v1", 0, 0, 20, 100, true}, {"h1", 50, 0, 150, 20}, {"v2", 0, 250, 20, 350, true}, {"h2", 50, 25, 150, 45}},
+     {{"h1h2", 50, 0, 150, 45}, {"v1", 0, 0, 20, 100, true}, {"v2", 0, 250, 20, 350, true}}},
+};
+
+TEST(LexoriaParagraph, MergeTable) {
+    for (const Case& c : kCases) {
+        std::vector<LexoriaResult> lines;
+        for (const L& l : c.in) lines.push_back(Make(l));
+        Lexoria::ParagraphParse(lines);
+        ASSERT_EQ(lines.size(), c.out.size()) << c.name;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const L& want = c.out[i];
+            const LexoriaResult& got = lines[i];
+            EXPECT_EQ(got.src, want.text) << c.name << " #" << i;
+            EXPECT_EQ(got.rect.left, want.left) << c.name << " #" << i;
+            EXPECT_EQ(got.rect.top, want.top) << c.name << " #" << i;
+            EXPECT_EQ(got.rect.right, want.right) << c.name << " #" << i;
+            EXPECT_EQ(got.rect.bottom, want.bottom) << c.name << " #" << i;
+            EXPECT_EQ(got.vertical, want.vertical) << c.name << " #" << i;
+            EXPECT_EQ(got.srcLang, want.vertical ? 3 : 2) << c.name << " #" << i;
+            bool single = false;
+            for (const L& l : c.in) single = single || std::string(l.text) == want.text;
+            // Single lines keep their corners; blocks have none.
+            EXPECT_EQ(got.points[2].x, single ? want.right : 0) << c.name << " #" << i;
+            EXPECT_TRUE(got.dst.empty());
+        }
+    }
+}
+
+TEST(LexoriaParagraph, JoinsChineseTextWithoutSeparator) {
+    std::vector<LexoriaResult> lines = {Make({"", 0, 0, 100, 20}), Make({"", 0, 22, 100, 42})};
+    lines[0].src = "\xE6\xA3\xAE\xE6\xB9\x84";  // two characters, UTF-8
+    lines[1].src = "\xE7\xBF\xBB\xE8\xAF\x91";
+    Lexoria::MergeParagraph(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].src, "\xE6\xA3\xAE\xE6\xB9\x84\xE7\xBF\xBB\xE8\xAF\x91");
+}
+
+}  // namespace
