@@ -12,6 +12,7 @@
 
 #include "logic/user_phone.h"
 #include "tests/support/account_test.h"
+#include "tests/support/standin.h"
 #include "utils/sm_singleton.h"
 
 namespace {

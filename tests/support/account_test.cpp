@@ -31,7 +31,10 @@ void AccountTest::SetUp() {
     AccountLog().Clear();
 }
 
-void AccountTest::TearDown() { Manager().Close(); }
+void AccountTest::TearDown() {
+    Manager().Close();
+    sm::Singleton<sm::Http>::Instance()->Uninit();
+}
 
 bool AccountTest::SignIn(const std::string& token, const nlohmann::json& data) {
     const size_t before = listener.Messages().size();
