@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/lexoria_types.h"
 #include "logic/user_info.h"
 #include "logic/user_manager_command.h"
 #include "logic/user_messages.h"
@@ -72,6 +73,11 @@ public:
                       const std::string& toLang, const std::map<std::string, std::string>& texts,
                       const std::string& ocrVendor, int64_t ocrTime, const std::string& transVendor,
                       int64_t transTime, int totalLines, int cacheLines);
+    // The same for a finished engine task, its values taken as the result
+    // window reports them: the translation log id and error where the OCR
+    // ones are empty, one text per source line (a later line with the same
+    // source replacing the earlier translation).
+    void TranslateEnd(const LexoriaSource& task, const std::vector<LexoriaResult>& lines);
 
 private:
     void CmdTh();

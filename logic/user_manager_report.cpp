@@ -81,6 +81,15 @@ void UserManager::TranslateEnd(bool ok, const std::string& logId, const std::str
                                                    true);
 }
 
+void UserManager::TranslateEnd(const LexoriaSource& task, const std::vector<LexoriaResult>& lines) {
+    std::map<std::string, std::string> texts;
+    for (const LexoriaResult& line : lines) texts[line.src] = sm::ToUtf8(line.dst);
+    TranslateEnd(true, task.logId.empty() ? task.transLogId : task.logId,
+                 task.ocrErrInfo.empty() ? task.transErrInfo : task.ocrErrInfo, sm::LangIndexToCode(task.srcLang),
+                 sm::LangIndexToCode(task.dstLang), texts, task.ocrVendor, task.ocrTime, task.transVendor,
+                 task.transTime, task.totalLines, task.cacheLines);
+}
+
 void UserManager::ProcessCmdTranslateReport(const UserManagerCommandHttpPost& cmd) {
     if (!cmd.ok) SM_LOG_WARN("translate report failed, {}", cmd.body);
 }
