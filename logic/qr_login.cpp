@@ -14,11 +14,11 @@
 
 // The QQ and WeChat logins share this code but log under their own class
 // names ("UserQQ::Worker", "UserWechat::Worker"), in the line form of SM_LOG.
-#define QR_LOG(lvl, method, ...)                                                                               \
-    do {                                                                                                         \
-        static const std::string qr_log_function_ = std::string(Names::kClass) + "::" + (method);                \
+#define QR_LOG(lvl, method, ...)                                                                            \
+    do {                                                                                                    \
+        static const std::string qr_log_function_ = std::string(Names::kClass) + "::" + (method);           \
         spdlog::default_logger_raw()->log(spdlog::source_loc{__FILE__, __LINE__, qr_log_function_.c_str()}, \
-                                          spdlog::level::lvl, __VA_ARGS__);                                      \
+                                          spdlog::level::lvl, __VA_ARGS__);                                 \
     } while (0)
 
 namespace {

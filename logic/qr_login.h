@@ -40,7 +40,7 @@ protected:
 
 private:
     void Worker();
-    bool Stopped();                                 // logs "worker stopped" when set
+    bool Stopped();                                  // logs "worker stopped" when set
     std::string PollToken(const std::string& body);  // empty when stopped
 
     std::mutex token_mutex_;

@@ -10,7 +10,7 @@ constexpr int LOGIN_TYPE_QQ = 3;
 constexpr int LOGIN_TYPE_TOKEN = 4;
 
 struct UserInfo {
-    std::string token;     // sent as "Access-Token"
+    std::string token;  // sent as "Access-Token"
     int loginType = 0;
     std::string userId;    // empty: nobody is signed in
     std::string nickname;  // ANSI code page

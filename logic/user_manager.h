@@ -71,8 +71,8 @@ public:
     // maps each source line (UTF-8) to its translation (UTF-8).
     void TranslateEnd(bool ok, const std::string& logId, const std::string& errInfo, const std::string& fromLang,
                       const std::string& toLang, const std::map<std::string, std::string>& texts,
-                      const std::string& ocrVendor, int64_t ocrTime, const std::string& transVendor,
-                      int64_t transTime, int totalLines, int cacheLines);
+                      const std::string& ocrVendor, int64_t ocrTime, const std::string& transVendor, int64_t transTime,
+                      int totalLines, int cacheLines);
     // The same for a finished engine task, its values taken as the result
     // window reports them: the translation log id and error where the OCR
     // ones are empty, one text per source line (a later line with the same

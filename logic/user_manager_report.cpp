@@ -68,8 +68,8 @@ void UserManager::TranslateEnd(bool ok, const std::string& logId, const std::str
 
     const std::map<std::string, std::string> headers = {{"Content-Type", "application/json"},
                                                         {"Access-Token", GetUser().token}};
-    auto reportDone = [this](bool success, const std::string&, int, const std::string& response,
-                             const std::string&, const std::string&, int) {
+    auto reportDone = [this](bool success, const std::string&, int, const std::string& response, const std::string&,
+                             const std::string&, int) {
         auto* payload = new (std::nothrow) UserManagerCommandHttpPost{success, response};
         if (payload == nullptr) {
             SM_LOG_CRITICAL("create UserManagerCommandHttpPost failed, no enough memory");
@@ -77,8 +77,7 @@ void UserManager::TranslateEnd(bool ok, const std::string& logId, const std::str
         }
         Push(USER_CMD_TRANSLATE_REPORT, std::shared_ptr<void>(payload));
     };
-    sm::Singleton<sm::Http>::Instance()->PostAsync(reportDone, sm::ServerUrl("/trans/report"), headers, body, -1,
-                                                   true);
+    sm::Singleton<sm::Http>::Instance()->PostAsync(reportDone, sm::ServerUrl("/trans/report"), headers, body, -1, true);
 }
 
 void UserManager::TranslateEnd(const LexoriaSource& task, const std::vector<LexoriaResult>& lines) {

@@ -82,7 +82,8 @@ TEST(QrLoginParse, PollReplies) {
     const std::vector<Case> cases = {
         {R"({"code":0,"msg":"ok","data":{"accessToken":""}})", ""},
         {"", "json is empty"},
-        {R"({"code":10601,"msg":"等待用户确认"})", "parse access token failed, code 10601, msg " + sm::ToString(L"等待用户确认")},
+        {R"({"code":10601,"msg":"等待用户确认"})",
+         "parse access token failed, code 10601, msg " + sm::ToString(L"等待用户确认")},
         {R"({"code":0,"msg":"ok"})", "parse json failed with exception, json is \r\n{\"code\":0,\"msg\":\"ok\"}"},
     };
     for (const Case& c : cases) {
@@ -143,7 +144,8 @@ protected:
 
     static std::vector<std::string> Paths() {
         std::vector<std::string> paths;
-        for (const auto& r : sm_test::StandInRequests()) paths.push_back(r["method"].get<std::string>() + " " + r["path"].get<std::string>());
+        for (const auto& r : sm_test::StandInRequests())
+            paths.push_back(r["method"].get<std::string>() + " " + r["path"].get<std::string>());
         return paths;
     }
 
@@ -161,8 +163,8 @@ TEST_F(QrLogin, IdleStepFinishesEachLogin) {
         std::string worker;
     };
     const std::vector<Case> cases = {
-        {"qq", [] { return Manager().LoginQQ(); }, LOGIN_TYPE_QQ, "/login/qq/oauth-info", "/login//qq/ouath",
-         L"QQ用户", "UserQQ::Worker"},
+        {"qq", [] { return Manager().LoginQQ(); }, LOGIN_TYPE_QQ, "/login/qq/oauth-info", "/login//qq/ouath", L"QQ用户",
+         "UserQQ::Worker"},
         {"wechat", [] { return Manager().LoginWechat(); }, LOGIN_TYPE_WECHAT, "/login/wechat/qr-info",
          "/login/wechat/qr", L"微信用户", "UserWechat::Worker"},
     };
@@ -219,8 +221,9 @@ TEST_F(QrLogin, WechatGoesFirstWhenBothHoldATokenAtTheSameIdleStep) {
     auto* wechat = sm::Singleton<UserWechat>::Instance();
     sm_test::AccountListener gate([&](const AccountMessage& m) {
         if (m.message != WM_USER_PHONE_CODE) return;
-        WaitUntil([&] { return !static_cast<IUser*>(qq)->GetToken().empty() &&
-                               !static_cast<IUser*>(wechat)->GetToken().empty(); });
+        WaitUntil([&] {
+            return !static_cast<IUser*>(qq)->GetToken().empty() && !static_cast<IUser*>(wechat)->GetToken().empty();
+        });
     });
     Manager().AddListener(gate.Hwnd());
     ASSERT_TRUE(Manager().LoginQQ());
@@ -240,8 +243,8 @@ TEST_F(QrLogin, WechatGoesFirstWhenBothHoldATokenAtTheSameIdleStep) {
 }
 
 TEST_F(QrLogin, FailedUserInfoIsRetriedAtTheNextIdleStep) {
-    ASSERT_TRUE(sm_test::StandInScript({{"method", "GET"}, {"path", "/user/info"}, {"times", 1},
-                                        {"json", {{"code", 10401}, {"msg", "请稍后"}}}}));
+    ASSERT_TRUE(sm_test::StandInScript(
+        {{"method", "GET"}, {"path", "/user/info"}, {"times", 1}, {"json", {{"code", 10401}, {"msg", "请稍后"}}}}));
     ASSERT_TRUE(Manager().LoginQQ());
     ASSERT_TRUE(listener.WaitForCount(2));
     const auto messages = listener.Messages();
@@ -283,10 +286,12 @@ TEST_F(QrLogin, SignOutStopsAPollingWorkerAfterItsWait) {
 }
 
 TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
-    ASSERT_TRUE(sm_test::StandInScript({{"method", "GET"}, {"path", "/login/qq/oauth-info"}, {"times", 1},
-                                        {"delay_ms", 1500},
-                                        {"json", {{"code", 0}, {"msg", "ok"},
-                                                  {"data", {{"state", "qq1"}, {"url", "smaccounts://late"}}}}}}));
+    ASSERT_TRUE(sm_test::StandInScript(
+        {{"method", "GET"},
+         {"path", "/login/qq/oauth-info"},
+         {"times", 1},
+         {"delay_ms", 1500},
+         {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"state", "qq1"}, {"url", "smaccounts://late"}}}}}}));
     ASSERT_TRUE(Manager().LoginQQ());
     // The stand-in records a request on arrival, before its delay.
     ASSERT_TRUE(WaitUntil([] { return !sm_test::StandInRequests().empty(); }));

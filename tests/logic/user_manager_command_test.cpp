@@ -41,8 +41,16 @@ TEST(UserManagerQueue, ArgumentChecksComeFirstThenTheOpenCheck) {
         {[] { return Manager().LoginWechat(); }, "not open"},
         {[] { return Manager().LoginQQ(); }, "not open"},
         {[] { return Manager().LoginToken("smtk-phone-1"); }, "not open"},
-        {[] { Manager().Logout("kick"); return false; }, "not open"},
-        {[] { Manager().Update(); return false; }, "not open"},
+        {[] {
+             Manager().Logout("kick");
+             return false;
+         },
+         "not open"},
+        {[] {
+             Manager().Update();
+             return false;
+         },
+         "not open"},
     };
     for (const Case& c : cases) {
         AccountLog().Clear();
@@ -63,7 +71,8 @@ TEST(UserManagerQueue, ArgumentChecksComeFirstThenTheOpenCheck) {
 class UserManagerCommands : public AccountTest {};
 
 TEST_F(UserManagerCommands, LogoutResetsTheAccountBeforeTellingEveryListener) {
-    ASSERT_TRUE(sm_test::StandInScript({{"path", "/login/sms"}, {"times", 1},
+    ASSERT_TRUE(sm_test::StandInScript({{"path", "/login/sms"},
+                                        {"times", 1},
                                         {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"accessToken", "tk-9"}}}}}}));
     ASSERT_TRUE(sm_test::StandInScript(
         {{"path", "/user/info"},

@@ -89,15 +89,26 @@ TEST_F(UserInfoTest, FailedTokenLoginTellsWhyAndKeepsTheRecord) {
         {"server refuses", nullptr, "smtk-phone-1", sm::ToString(L"登录已失效，请重新登录"),
          "request user info failed, code 10401, msg 登录已失效，请重新登录"},
         {"HTTP failure", {{"status", 500}, {"body", "down"}}, "tk-1", "", "request user info failed"},
-        {"not JSON", {{"body", "<html>"}}, "tk-1", "",
+        {"not JSON",
+         {{"body", "<html>"}},
+         "tk-1",
+         "",
          "parse json failed with exception, byte 1, id 101, "
          "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value - "
          "invalid literal; last read: '<', json is \r\n <html>"},
-        {"no nickname", {{"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"userId", 8}, {"avatar", ""}}}}}}, "tk-1",
-         "", "parse json failed with exception, json is \r\n{\"code\":0,\"data\":{\"avatar\":\"\",\"userId\":8},\"msg\":\"ok\"}"},
-        {"user id of another type", {{"json", Ok(Data(1.5, "n"))}}, "tk-1", "",
+        {"no nickname",
+         {{"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"userId", 8}, {"avatar", ""}}}}}},
+         "tk-1",
+         "",
+         "parse json failed with exception, json is "
+         "\r\n{\"code\":0,\"data\":{\"avatar\":\"\",\"userId\":8},\"msg\":\"ok\"}"},
+        {"user id of another type",
+         {{"json", Ok(Data(1.5, "n"))}},
+         "tk-1",
+         "",
          "parse json failed with exception, json is \r\n"
-         "{\"code\":0,\"data\":{\"avatar\":\"http://127.0.0.1/a.png\",\"nickname\":\"n\",\"userId\":1.5},\"msg\":\"ok\"}"},
+         "{\"code\":0,\"data\":{\"avatar\":\"http://127.0.0.1/"
+         "a.png\",\"nickname\":\"n\",\"userId\":1.5},\"msg\":\"ok\"}"},
     };
     const UserInfo before = Manager().GetUser();
     for (const Case& c : cases) {

@@ -18,9 +18,7 @@ using sm_test::AccountLog;
 using sm_test::WaitUntil;
 
 // The computer's texts as they appear in a body: JSON strings in UTF-8.
-std::string Machine() {
-    return "\"brandModel\":" + json(sm::ToUtf8(sm::BrandModel())).dump();
-}
+std::string Machine() { return "\"brandModel\":" + json(sm::ToUtf8(sm::BrandModel())).dump(); }
 std::string Os() { return "\"osVersion\":" + json(sm::ToUtf8(sm::OSVersion())).dump(); }
 
 class TranslateReport : public sm_test::AccountTest {
@@ -64,12 +62,13 @@ TEST_F(TranslateReport, BodyOfAKnownTask) {
     task.srcLang = 3;
     task.dstLang = 0;
     task.ocrVendor = "youdao";
-    task.transLogId = "tl-9";         // stands in for the empty OCR log id
+    task.transLogId = "tl-9";        // stands in for the empty OCR log id
     task.transErrInfo = "译文不全";  // stands in for the empty OCR error
     task.ocrTime = 120;
     task.transTime = 330;
     task.totalLines = 3;
-    const std::vector<LexoriaResult> lines = {Line("こんにちは", L"你好"), Line("abc", L"x1"), Line("こんにちは", L"您好")};
+    const std::vector<LexoriaResult> lines = {Line("こんにちは", L"你好"), Line("abc", L"x1"),
+                                              Line("こんにちは", L"您好")};
     Manager().TranslateEnd(task, lines);
 
     const json reports = Reports(1);
@@ -77,7 +76,8 @@ TEST_F(TranslateReport, BodyOfAKnownTask) {
     const std::string expected =
         "{" + Machine() +
         R"(,"cacheLines":0,"errInfo":"译文不全","fromLang":"jap","gameId":0,"image":"","logId":"tl-9","ocrTime":120,)"
-        R"("ocrVendor":"youdao",)" + Os() +
+        R"("ocrVendor":"youdao",)" +
+        Os() +
         R"(,"packageId":"","platform":"windows","status":1,"toLang":"chs","totalLines":3,"totalTime":450,)"
         R"("transText":"[{\"cache\":0,\"trans\":\"x1\",\"words\":\"abc\"},)"
         R"({\"cache\":0,\"trans\":\"您好\",\"words\":\"こんにちは\"}]",)"
@@ -97,7 +97,8 @@ TEST_F(TranslateReport, NoLinesAndNotOk) {
     EXPECT_EQ(reports[0]["body"],
               "{" + Machine() +
                   R"(,"cacheLines":0,"errInfo":"","fromLang":"jap","gameId":0,"image":"","logId":"","ocrTime":0,)"
-                  R"("ocrVendor":"baidu",)" + Os() +
+                  R"("ocrVendor":"baidu",)" +
+                  Os() +
                   R"(,"packageId":"","platform":"windows","status":1,"toLang":"chs","totalLines":0,)"
                   R"("totalTime":0,"transText":"null","transTime":0,"transType":2,"transVendor":"youdao"})");
     EXPECT_EQ(reports[1]["body"],

@@ -38,7 +38,9 @@ void AccountTest::TearDown() {
 
 bool AccountTest::SignIn(const std::string& token, const nlohmann::json& data) {
     const size_t before = listener.Messages().size();
-    if (!StandInScript({{"method", "GET"}, {"path", "/user/info"}, {"times", 1},
+    if (!StandInScript({{"method", "GET"},
+                        {"path", "/user/info"},
+                        {"times", 1},
                         {"json", {{"code", 0}, {"msg", "ok"}, {"data", data}}}})) {
         return false;
     }
