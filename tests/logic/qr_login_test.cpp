@@ -285,6 +285,28 @@ TEST_F(QrLogin, SignOutStopsAPollingWorkerAfterItsWait) {
     EXPECT_EQ(listener.Messages()[0].text, "user choose to logout");
 }
 
+TEST_F(QrLogin, ATokenArrivingAfterSignOutIsDropped) {
+    ASSERT_TRUE(sm_test::StandInScript({{"method", "POST"},
+                                        {"path", "/login/wechat/qr"},
+                                        {"times", 1},
+                                        {"delay_ms", 1500},
+                                        {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"accessToken", "late"}}}}}}));
+    ASSERT_TRUE(Manager().LoginWechat());
+    ASSERT_FALSE(TakeOpenedUrl().empty());
+    // Sign out while the poll that brings the token is under way.
+    ASSERT_TRUE(WaitUntil([] {
+        for (const auto& r : sm_test::StandInRequests()) {
+            if (r["path"] == "/login/wechat/qr") return true;
+        }
+        return false;
+    }));
+    Manager().Logout("user choose to logout");
+    ASSERT_TRUE(WaitUntil([] { return Logged("UserWechat::Worker", "get token ok") == 1; }));
+    sm::Singleton<UserWechat>::Instance()->StopWorker();
+    EXPECT_EQ(static_cast<IUser*>(sm::Singleton<UserWechat>::Instance())->GetToken(), "");
+    EXPECT_FALSE(static_cast<IUser*>(sm::Singleton<UserWechat>::Instance())->IsLoggedIn());
+}
+
 TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
     ASSERT_TRUE(sm_test::StandInScript(
         {{"method", "GET"},
