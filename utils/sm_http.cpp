@@ -59,8 +59,7 @@ void Http::Uninit() {
     curl_global_cleanup();
 }
 
-bool Http::GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout,
-                    bool checkLogin) {
+bool Http::GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout, bool checkLogin) {
     if (!checkRequest(url, headers)) {
         SM_LOG_WARN("request is invalid");
         return false;
@@ -71,8 +70,8 @@ bool Http::GetAsync(Callback callback, const std::string& url, const Headers& he
     return true;
 }
 
-bool Http::PostAsync(Callback callback, const std::string& url, const Headers& headers,
-                     const std::string& body, int timeout, bool checkLogin) {
+bool Http::PostAsync(Callback callback, const std::string& url, const Headers& headers, const std::string& body,
+                     int timeout, bool checkLogin) {
     if (!checkRequest(url, headers)) {
         SM_LOG_WARN("request is invalid");
         return false;
@@ -113,8 +112,8 @@ bool Http::PostSync(std::string& error, int& status, std::string& response, cons
     return request.success;
 }
 
-HttpRequest Http::MakeRequest(bool post, const std::string& url, const Headers& headers,
-                              const std::string& body, int timeout, bool checkLogin) const {
+HttpRequest Http::MakeRequest(bool post, const std::string& url, const Headers& headers, const std::string& body,
+                              int timeout, bool checkLogin) const {
     HttpRequest request;
     request.post = post;
     request.url = url;
@@ -146,8 +145,8 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
     const long timeout = request.timeout;
     const long verbose = 0L;
     if ((code = curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str())) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_URL, {}) failed with {}, {}", request.url,
-                     static_cast<int>(code), CurlErrorText(code));
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_URL, {}) failed with {}, {}", request.url, static_cast<int>(code),
+                     CurlErrorText(code));
         return false;
     }
     if ((code = curl_easy_setopt(curl, CURLOPT_POST, post)) != CURLE_OK) {
@@ -158,8 +157,8 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
     if (request.post) {
         // libcurl keeps only the pointer: the record outlives the transfer.
         if ((code = curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data())) != CURLE_OK) {
-            SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_POSTFIELDS, ...) failed with {}, {}",
-                         static_cast<int>(code), CurlErrorText(code));
+            SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_POSTFIELDS, ...) failed with {}, {}", static_cast<int>(code),
+                         CurlErrorText(code));
             return false;
         }
         const long size = static_cast<long>(request.body.size());
@@ -170,8 +169,8 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
         }
     }
     if ((code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Http::OnWriteData)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_WRITEFUNCTION, ...) failed with {}, {}",
-                     static_cast<int>(code), CurlErrorText(code));
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_WRITEFUNCTION, ...) failed with {}, {}", static_cast<int>(code),
+                     CurlErrorText(code));
         return false;
     }
     if ((code = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request.response)) != CURLE_OK) {
@@ -212,8 +211,8 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
         return false;
     }
     if ((code = curl_easy_setopt(curl, CURLOPT_VERBOSE, verbose)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_VERBOSE, {}) failed with {}, {}", verbose,
-                     static_cast<int>(code), CurlErrorText(code));
+        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_VERBOSE, {}) failed with {}, {}", verbose, static_cast<int>(code),
+                     CurlErrorText(code));
         return false;
     }
     return true;
@@ -234,14 +233,15 @@ bool Http::RequestOnce(HttpRequest& request) {
         request.error = "generate request failed";
         return false;
     }
-    // One entry per header, key:value without a space, in key order.
+    // One entry per header, key:value without a space, in key order. libcurl
+    // reads "key:" as "drop the header", so an empty value is written "key;",
+    // its form for a header sent with no value.
     for (const auto& header : request.headers) {
-        const std::string line = header.first + ":" + header.second;
+        const std::string line = header.second.empty() ? header.first + ";" : header.first + ":" + header.second;
         curl_slist* head = curl_slist_append(headers.get(), line.c_str());
-        if (head != nullptr && head != headers.get()) {
-            headers.release();  // the old head, if any, is still part of the list
-            headers.reset(head);
-        }
+        if (head == nullptr) continue;  // no memory: the list is left as it was
+        headers.release();              // the old head is part of the list `head` starts
+        headers.reset(head);
     }
     CURLcode code = curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     if (code != CURLE_OK) {

@@ -3,7 +3,8 @@
 // on the caller's thread (GetSync, PostSync) or are queued to a request thread
 // and completed on a response thread that calls the caller's callback
 // (GetAsync, PostAsync). A successful reply of a request with checkLogin set is
-// inspected for the API server's "signed in elsewhere" code.
+// inspected for the API server's "signed in elsewhere" code. The program uses
+// the one instance sm::Singleton<sm::Http>::Instance().
 
 #include <atomic>
 #include <cstddef>
@@ -21,9 +22,8 @@ namespace sm {
 struct HttpRequest {
     // Runs on the response thread: the outcome (success, error text, HTTP
     // status, reply body) followed by the request's url, body and time-out.
-    using Callback = std::function<void(bool success, const std::string& error, int status,
-                                        const std::string& response, const std::string& url,
-                                        const std::string& body, int timeout)>;
+    using Callback = std::function<void(bool success, const std::string& error, int status, const std::string& response,
+                                        const std::string& url, const std::string& body, int timeout)>;
 
     bool post = false;
     std::string url;                             // query included
@@ -40,7 +40,7 @@ struct HttpRequest {
 };
 
 class Http {
-public:
+  public:
     using Headers = std::map<std::string, std::string>;
     using Callback = HttpRequest::Callback;
 
@@ -54,26 +54,28 @@ public:
     // validated; requests without a time-out of their own use the default.
     bool Init(int timeout);
     // Stops both threads once their queues are empty, then cleans up libcurl.
+    // Every request queued before the stop is still performed, but the response
+    // thread may leave before the last records reach it: their callbacks never
+    // run. Requests queued afterwards stay queued and are never performed.
     void Uninit();
 
     // True when queued. A time-out of 0 or below means the default (3000 ms).
-    bool GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout,
-                  bool checkLogin);
-    bool PostAsync(Callback callback, const std::string& url, const Headers& headers,
-                   const std::string& body, int timeout, bool checkLogin);
+    bool GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout, bool checkLogin);
+    bool PostAsync(Callback callback, const std::string& url, const Headers& headers, const std::string& body,
+                   int timeout, bool checkLogin);
     // The transfer's success; error, status and response are filled in unless
     // the request itself is invalid.
-    bool GetSync(std::string& error, int& status, std::string& response, const std::string& url,
-                 const Headers& headers, int timeout, bool checkLogin);
+    bool GetSync(std::string& error, int& status, std::string& response, const std::string& url, const Headers& headers,
+                 int timeout, bool checkLogin);
     bool PostSync(std::string& error, int& status, std::string& response, const std::string& url,
                   const Headers& headers, const std::string& body, int timeout, bool checkLogin);
 
     // Opens `url` (ANSI code page) in the user's default browser.
     static bool OpenUrlWithDefaultBrowser(const std::string& url);
 
-private:
-    HttpRequest MakeRequest(bool post, const std::string& url, const Headers& headers,
-                            const std::string& body, int timeout, bool checkLogin) const;
+  private:
+    HttpRequest MakeRequest(bool post, const std::string& url, const Headers& headers, const std::string& body,
+                            int timeout, bool checkLogin) const;
     bool RequestOnce(HttpRequest& request);
     // Sets the transfer's options on a libcurl easy handle; false (logged) at
     // the first option libcurl refuses.

@@ -8,7 +8,7 @@
 namespace sm_test {
 
 class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     std::vector<Line> Lines() {
         std::lock_guard<std::mutex> lock(mutex_);
         return lines_;
@@ -18,7 +18,7 @@ public:
         lines_.clear();
     }
 
-protected:
+  protected:
     // base_sink holds mutex_ around both calls.
     void sink_it_(const spdlog::details::log_msg& msg) override {
         const char* function = msg.source.funcname != nullptr ? msg.source.funcname : "";
@@ -26,7 +26,7 @@ protected:
     }
     void flush_() override {}
 
-private:
+  private:
     std::vector<Line> lines_;
 };
 

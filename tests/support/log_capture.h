@@ -12,7 +12,7 @@
 namespace sm_test {
 
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -28,7 +28,7 @@ public:
     int Count(const std::string& text) const;
     void Clear();
 
-private:
+  private:
     class Sink;
     std::shared_ptr<Sink> sink_;
     std::shared_ptr<spdlog::logger> previous_;

@@ -16,12 +16,12 @@ struct ReceivedMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    DWORD thread;      // the thread that ran the window procedure
-    bool fromSend;     // sent by another thread (InSendMessage), not posted
+    DWORD thread;   // the thread that ran the window procedure
+    bool fromSend;  // sent by another thread (InSendMessage), not posted
 };
 
 class UiThreadWindow {
-public:
+  public:
     // Optional: runs inside the window procedure for each recorded message.
     using Handler = std::function<void(const ReceivedMessage&)>;
 
@@ -35,7 +35,7 @@ public:
     std::vector<ReceivedMessage> Received() const;
     int Count(UINT message) const;
 
-private:
+  private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Run(HANDLE ready);
 

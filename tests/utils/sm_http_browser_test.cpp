@@ -46,7 +46,7 @@ bool RegisterScheme(HKEY root, const std::wstring& base, const std::wstring& com
 // the place for it; a registry that does not show them in HKEY_CLASSES_ROOT
 // (Wine's) gets the scheme there directly. Both are removed afterwards.
 class PrivateScheme {
-public:
+  public:
     explicit PrivateScheme(const std::wstring& output) {
         const std::wstring command = L"\"" + sm::ExeDir() + L"\\url_recorder.exe\" \"" + output + L"\" \"%1\"";
         ok_ = RegisterScheme(HKEY_CURRENT_USER, UserKey(), command);
@@ -58,7 +58,7 @@ public:
     }
     bool Ok() const { return ok_; }
 
-private:
+  private:
     static std::wstring UserKey() { return std::wstring(L"Software\\Classes\\") + kScheme; }
     bool ok_ = false;
 };
