@@ -41,6 +41,7 @@ TEST(DeviceIdChild, Report) {
     ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, key), ERROR_SUCCESS);
     RegCloseKey(key);
 
+    const std::shared_ptr<spdlog::logger> previous = spdlog::default_logger();
     std::ostringstream log;
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
     sink->set_pattern("%l %v");
@@ -48,6 +49,7 @@ TEST(DeviceIdChild, Report) {
 
     const std::string id = sm::DeviceId();
     EXPECT_EQ(sm::DeviceId(), id) << "kept for the rest of the run";
+    spdlog::set_default_logger(previous);  // before the stream goes away
     ASSERT_TRUE(sm_test::WriteFileBytes(sm::ToWString(EnvVar(kOutVar)), id + "\n" + log.str()));
 }
 
@@ -92,7 +94,10 @@ class TestRoot {
         : path_("Software\\SunMereTest\\" + std::to_string(GetCurrentProcessId()) + "-" + name) {
         RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
     }
-    ~TestRoot() { RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str()); }
+    ~TestRoot() {
+        RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\SunMereTest");  // only once nothing else is below it
+    }
     TestRoot(const TestRoot&) = delete;
     TestRoot& operator=(const TestRoot&) = delete;
 

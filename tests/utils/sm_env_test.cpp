@@ -94,6 +94,7 @@ class DeviceIdRoot {
     ~DeviceIdRoot() {
         RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
         RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\SunMereTest");  // only once nothing else is below it
     }
     DeviceIdRoot(const DeviceIdRoot&) = delete;
     DeviceIdRoot& operator=(const DeviceIdRoot&) = delete;
