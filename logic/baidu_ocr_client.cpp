@@ -4,11 +4,13 @@
 #include <openssl/hmac.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "logic/lexoria_curl.h"
 #include "logic/lexoria_services.h"
+#include "utils/sm_string.h"
 
 const std::string BaiduOcrClient::kTokenUrl = std::string(kBaiduPublicBase) + "/oauth/2.0/token";
 const std::string BaiduOcrClient::kBase64Chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -114,35 +116,42 @@ void BaiduOcrClient::SignBce(const std::string& method, const std::string& url, 
     SignBceAt(method, url, params, headers, accessKey, secretKey, std::time(nullptr));
 }
 
+namespace {
+
+// Adds the key=value pairs of the URL's query, if it has one.
+void AddQueryParams(const std::string& url, BaiduOcrClient::Map& params) {
+    const size_t query = url.find('?');
+    if (query == std::string::npos) return;
+    for (size_t start = query + 1; start <= url.size();) {
+        const size_t end = std::min(url.find('&', start), url.size());
+        const std::string pair = url.substr(start, end - start);
+        const size_t eq = pair.find('=');
+        if (!pair.empty()) params[pair.substr(0, eq)] = eq == std::string::npos ? "" : pair.substr(eq + 1);
+        start = end + 1;
+    }
+}
+
+// From the first "/" after the host up to "?" or the end.
+std::string PathOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t query = url.find('?');
+    const size_t start = std::min(url.find('/', scheme == std::string::npos ? 0 : scheme + 3), query);
+    return start == std::string::npos ? std::string() : url.substr(start, query - start);
+}
+
+}  // namespace
+
 void BaiduOcrClient::SignBceAt(const std::string& method, const std::string& url, Map& params, Map& headers,
                                const std::string& accessKey, const std::string& secretKey, std::time_t now) {
-    const size_t query = url.find('?');
-    if (query != std::string::npos) {
-        size_t start = query + 1;
-        while (start <= url.size()) {
-            size_t end = url.find('&', start);
-            if (end == std::string::npos) end = url.size();
-            const std::string pair = url.substr(start, end - start);
-            const size_t eq = pair.find('=');
-            if (!pair.empty()) params[pair.substr(0, eq)] = eq == std::string::npos ? "" : pair.substr(eq + 1);
-            start = end + 1;
-        }
-    }
-    const std::string host = HostOf(url);
-    headers["Host"] = host;
+    AddQueryParams(url, params);
+    headers["Host"] = HostOf(url);
     const std::string date = UtcTime(now);
     headers["x-bce-date"] = date;
 
     const std::string prefix = "bce-auth-v1/" + accessKey + "/" + date + "/1800";
     const std::string signingKey = HmacSha256Hex(prefix, secretKey);
-
-    const size_t hostStart = url.find("://") == std::string::npos ? 0 : url.find("://") + 3;
-    const size_t pathStart = std::min(url.find('/', hostStart), query);
-    const std::string path = pathStart == std::string::npos ? std::string() : url.substr(pathStart, query - pathStart);
-    std::string upper = method;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(toupper(c)); });
-    const std::string canonical =
-        upper + "\n" + UriEncode(path, false) + "\n" + CanonicalQuery(params) + "\n" + CanonicalHeaders(headers);
+    const std::string canonical = sm::ToUpper(method) + "\n" + UriEncode(PathOf(url), false) + "\n" +
+                                  CanonicalQuery(params) + "\n" + CanonicalHeaders(headers);
     const std::string signature = HmacSha256Hex(canonical, signingKey);
     headers["authorization"] = prefix + "/" + SignedHeaders(headers) + "/" + signature;
 }
@@ -271,11 +280,6 @@ std::string JoinSorted(std::vector<std::string> entries, const char* separator) 
     return out;
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 std::string BaiduOcrClient::CanonicalQuery(const Map& params) {
@@ -287,14 +291,16 @@ std::string BaiduOcrClient::CanonicalQuery(const Map& params) {
 std::string BaiduOcrClient::CanonicalHeaders(const Map& headers) {
     std::vector<std::string> entries;
     for (const auto& [key, value] : headers) {
-        entries.push_back(UriEncode(Lower(key), true) + ":" + UriEncode(value, true));
+        entries.push_back(UriEncode(sm::ToLower(key), true) + ":" + UriEncode(value, true));
     }
     return JoinSorted(entries, "\n");
 }
 
 std::string BaiduOcrClient::SignedHeaders(const Map& headers) {
     std::string out;
-    for (const auto& entry : headers) out += (out.empty() ? "" : ";") + Lower(entry.first);
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        out += (it == headers.begin() ? "" : ";") + sm::ToLower(it->first);
+    }
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "logic/lexoria.h"
 
+#include "config/config_manager.h"
+
 #include "utils/sm_log.h"
 #include "utils/sm_time.h"
 
@@ -9,14 +11,14 @@ const char kEmptyResultNote[] = "ocr result is empty, maybe no char has to be tr
 
 }  // namespace
 
-Lexoria::Lexoria(ILexoriaSettings* settings) : settings_(settings) {}
-
 // A worker still running here would end the process when its thread object
 // is destroyed, so an owner that forgot Uninit gets it done.
 Lexoria::~Lexoria() { Uninit(); }
 
+// A worker started without a callback counts as running too: it drops its
+// tasks, and a second thread must never replace it unjoined.
 bool Lexoria::Init(ILexoriaCallback* callback) {
-    if (callback_) {
+    if (callback_ || thread_.joinable()) {
         SM_LOG_INFO("lexoria is already inited");
         return true;
     }
@@ -45,7 +47,7 @@ bool Lexoria::AddTask(int id, int srcLang, int dstLang, const std::string& image
 }
 
 void Lexoria::Uninit() {
-    if (!callback_) return;
+    if (!thread_.joinable()) return;
     {
         // Set and signalled under the lock: the worker tests the flag under the
         // same lock before it waits, so the wake-up cannot be missed.
@@ -53,13 +55,13 @@ void Lexoria::Uninit() {
         stop_ = true;
         cond_.notify_one();
     }
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
     callback_ = nullptr;
 }
 
 void Lexoria::TaskTh() {
     SM_LOG_INFO("task thread in");
-    const bool paragraph = settings_->IsParagraphParse();
+    const bool paragraph = sm::Singleton<ConfigManager>::Instance()->IsParagraphParse();
     for (;;) {
         LexoriaSource task;
         {
@@ -89,7 +91,7 @@ void Lexoria::RunTask(bool paragraph, LexoriaSource& task) {
     if (!ocrOk) {
         SM_LOG_WARN("OCR failed for task id {}", task.id);
     } else if (lines.empty()) {
-        SM_LOG_INFO(kEmptyResultNote);
+        SM_LOG_INFO("{}", kEmptyResultNote);
         task.ocrErrInfo = kEmptyResultNote;
         ok = true;
     } else {

@@ -17,18 +17,6 @@
 
 #include "logic/lexoria_types.h"
 
-// The two settings the engine reads: the OCR service name for the configured
-// text direction (read for every task) and the paragraph flag (read once when
-// the worker starts).
-class ILexoriaSettings {
-public:
-    virtual std::string GetOcrEngine() = 0;
-    virtual bool IsParagraphParse() = 0;
-};
-
-// The settings manager's values; the engine's default.
-ILexoriaSettings* LexoriaConfigSettings();
-
 // The parts of a VolcEngine request signature, made from one moment in time.
 struct VolcEngineSignature {
     std::string xDate;             // 20240105T093005Z
@@ -39,7 +27,7 @@ struct VolcEngineSignature {
 
 class Lexoria {
 public:
-    explicit Lexoria(ILexoriaSettings* settings = LexoriaConfigSettings());
+    Lexoria() = default;
     ~Lexoria();
     Lexoria(const Lexoria&) = delete;
     Lexoria& operator=(const Lexoria&) = delete;
@@ -57,7 +45,7 @@ public:
     static int LangIndexOf(const std::string& code);
 
     // The steps of one task, each usable on its own.
-    bool OCR(bool paragraph, LexoriaSource& task, std::vector<LexoriaResult>& lines);
+    static bool OCR(bool paragraph, LexoriaSource& task, std::vector<LexoriaResult>& lines);
     static bool OCRBaidu(bool paragraph, LexoriaSource& task, std::vector<LexoriaResult>& lines);
     static bool OCRYoudao(bool paragraph, LexoriaSource& task, std::vector<LexoriaResult>& lines);
     static bool OCRVolcEngine(bool paragraph, LexoriaSource& task, std::vector<LexoriaResult>& lines);
@@ -103,5 +91,4 @@ private:
     std::condition_variable cond_;
     std::list<LexoriaSource> tasks_;
     std::thread thread_;
-    ILexoriaSettings* settings_;
 };

@@ -20,5 +20,5 @@ using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 bool CurlListAppend(CurlList& list, const std::string& line);
 
 // Server certificates and host names are checked against the system's
-// certificate store.
+// certificate store and the authorities of ExtraCaFile().
 CURLcode CurlVerifyPeer(CURL* handle);

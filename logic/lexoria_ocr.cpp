@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "config/config_manager.h"
 #include "logic/baidu_ocr_client.h"
 #include "logic/lexoria.h"
 #include "logic/lexoria_lang.h"
@@ -81,7 +82,7 @@ std::map<std::string, std::string> BaiduOptions(bool paragraph, const std::strin
 
 // Logs a failed check of the reply and makes it the task's error text.
 bool ReplyInvalid(LexoriaSource& task, const char* log, const char* prefix, const std::string& styled) {
-    SM_LOG_WARN(log);
+    SM_LOG_WARN("{}", log);
     SM_LOG_WARN("{}", styled);
     task.ocrErrInfo = prefix + styled;
     return false;
@@ -91,7 +92,7 @@ bool ReplyInvalid(LexoriaSource& task, const char* log, const char* prefix, cons
 
 bool Lexoria::OCR(bool paragraph, LexoriaSource& task, std::vector<LexoriaResult>& lines) {
     lines.clear();
-    const std::string engine = settings_->GetOcrEngine();
+    const std::string engine = sm::Singleton<ConfigManager>::Instance()->GetOcrEngine();
     task.ocrVendor = engine;
     bool ok = false;
     if (engine == "baidu") {

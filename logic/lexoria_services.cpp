@@ -4,28 +4,30 @@
 
 namespace {
 
-std::string BaseFromEnvironment(const char* name, const char* fallback) {
+std::string FromEnvironment(const char* name, const char* fallback) {
     char value[1024];
     const DWORD n = GetEnvironmentVariableA(name, value, sizeof(value));
     if (n == 0 || n >= sizeof(value)) return fallback;
-    std::string base(value, n);
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base;
+    std::string text(value, n);
+    while (!text.empty() && text.back() == '/') text.pop_back();
+    return text;
 }
 
 }  // namespace
 
 const char kBaiduPublicBase[] = "https://aip.baidubce.com";
 
-std::string BaiduBase() { return BaseFromEnvironment("SUNMERE_BAIDU_BASE", kBaiduPublicBase); }
+std::string BaiduBase() { return FromEnvironment("SUNMERE_BAIDU_BASE", kBaiduPublicBase); }
 
 std::string OnBaiduBase(const std::string& publicUrl) {
     const std::string publicBase = kBaiduPublicBase;
     if (publicUrl.compare(0, publicBase.size(), publicBase) != 0) return publicUrl;
     return BaiduBase() + publicUrl.substr(publicBase.size());
 }
-std::string YoudaoBase() { return BaseFromEnvironment("SUNMERE_YOUDAO_BASE", "https://openapi.youdao.com"); }
-std::string VolcEngineBase() { return BaseFromEnvironment("SUNMERE_VOLC_BASE", "https://visual.volcengineapi.com"); }
+std::string YoudaoBase() { return FromEnvironment("SUNMERE_YOUDAO_BASE", "https://openapi.youdao.com"); }
+std::string VolcEngineBase() { return FromEnvironment("SUNMERE_VOLC_BASE", "https://visual.volcengineapi.com"); }
+
+std::string ExtraCaFile() { return FromEnvironment("SUNMERE_CA_FILE", ""); }
 
 std::string HostOf(const std::string& url) {
     const size_t scheme = url.find("://");

@@ -13,6 +13,11 @@ extern const char kBaiduPublicBase[];
 std::string YoudaoBase();
 std::string VolcEngineBase();
 
+// A PEM file of further certificate authorities to trust besides the
+// system's store (SUNMERE_CA_FILE), for services behind a private authority;
+// empty when not set.
+std::string ExtraCaFile();
+
 // The host part of a base address: the text after "://" up to the next "/".
 std::string HostOf(const std::string& url);
 

@@ -88,6 +88,7 @@ bool Lexoria::Translate(LexoriaSource& task, std::vector<LexoriaResult>& lines) 
 }
 
 bool Lexoria::TranslateYoudao(LexoriaSource& task, std::vector<LexoriaResult>& lines) {
+    if (lines.empty()) return true;  // no first line to take the languages from
     std::string q;
     for (const LexoriaResult& line : lines) q += line.src + "\n";
     std::string answer;

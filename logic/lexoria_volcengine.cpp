@@ -94,8 +94,10 @@ bool Lexoria::ReadVolcEngineReply(const std::string& body, LexoriaSource& task, 
             return false;
         }
         if (*code != 10000) {
+            const auto message = reply.find("message");
             SM_LOG_WARN("request ocr volcengine failed, code {}, msg {}", code->dump(),
-                        reply.contains("message") ? reply["message"].dump() : std::string());
+                        message == reply.end() ? std::string()
+                                               : message->is_string() ? message->get<std::string>() : message->dump());
             return false;
         }
         const auto data = reply.find("data");

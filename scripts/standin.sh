@@ -1,11 +1,24 @@
 # Starts and stops the local stand-in service (sourced, not run).
 # sunmere_standin_start starts one in the background, waits until it listens and
-# exports SUNMERE_STANDIN_URL, SUNMERE_STANDIN_TLS_URL, SUNMERE_API_BASE and
+# exports SUNMERE_STANDIN_URL, SUNMERE_STANDIN_TLS_URL, SUNMERE_API_BASE,
+# SUNMERE_BAIDU_BASE, SUNMERE_YOUDAO_BASE, SUNMERE_VOLC_BASE and
 # SUNMERE_STANDIN_CA (the certificate file of the HTTPS port, a Windows path);
 # sunmere_standin_stop ends it. The stand-in also ends by itself when the shell
 # that started it is gone.
 
+# The online services' credentials that the build compiled in (CMake cache), so
+# that the stand-in checks signatures with the same values; without a cache the
+# stand-in's defaults are the build's defaults.
+sunmere_service_credentials() {
+    local line
+    [ -f "$SUNMERE_BUILD/CMakeCache.txt" ] || return 0
+    while IFS= read -r line; do
+        export "${line%%:*}=${line#*=}"
+    done < <(grep -E '^SUNMERE_(BAIDU|YOUDAO|VOLC)_[A-Z_]+:STRING=' "$SUNMERE_BUILD/CMakeCache.txt")
+}
+
 sunmere_standin_start() {
+    sunmere_service_credentials
     SUNMERE_STANDIN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/sunmere-standin.XXXXXX") || return 1
     python3 "$SUNMERE_ROOT/standin/standin.py" --watch-parent \
         --port-file "$SUNMERE_STANDIN_DIR/ports" 2>"$SUNMERE_STANDIN_DIR/stderr" </dev/null &
@@ -31,6 +44,9 @@ sunmere_standin_start() {
     export SUNMERE_STANDIN_URL="http://127.0.0.1:$http"
     export SUNMERE_STANDIN_TLS_URL="https://127.0.0.1:$tls"
     export SUNMERE_API_BASE="$SUNMERE_STANDIN_URL"
+    # The online services, over HTTPS as the real ones (their clients do not verify certificates).
+    export SUNMERE_BAIDU_BASE="$SUNMERE_STANDIN_TLS_URL" SUNMERE_YOUDAO_BASE="$SUNMERE_STANDIN_TLS_URL" \
+        SUNMERE_VOLC_BASE="$SUNMERE_STANDIN_TLS_URL"
     # Loopback never goes through a proxy that the machine may have configured.
     export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}"
     # The stand-in's test certificate, as a Windows program under Wine names it.

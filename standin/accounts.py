@@ -100,7 +100,7 @@ def control(request):
         with _lock:
             return json_reply({"polls": dict(_state["kind_polls"])})
     settings = request.json()
-    if request.method != "POST" or not isinstance(settings, dict):
+    if not isinstance(settings, dict):
         return envelope(code=400, msg="POST a JSON object", status=400)
     with _lock:
         for kind, count in (settings.get("qr_polls") or {}).items():
@@ -124,5 +124,6 @@ def register(registry):
     registry.route("GET", "/login/wechat/qr-info", qr_info("wechat", "/login/wechat/page"), claim=True)
     registry.route("POST", "/login/wechat/qr", qr_poll("wechat"), claim=True)
     registry.route("POST", "/trans/report", trans_report, claim=True)
-    registry.control("accounts", control)
+    registry.control("GET", "accounts", control)
+    registry.control("POST", "accounts", control)
     registry.on_reset(_reset)

@@ -106,8 +106,8 @@ class Registry:
     def __init__(self):
         self._routes = {}
         self._claimed = set()
-        self._controls = {}
         self._reset_hooks = []
+        self._controls = {}
 
     def route(self, method, path, handler, claim=False):
         """handler(Request) -> Reply answers `method` ("*" for any) on `path`. A claimed
@@ -119,16 +119,16 @@ class Registry:
             self._claimed.add(key)
         self._routes[key] = handler
 
-    def control(self, name, handler):
-        """handler(Request) -> Reply answers /__standin/<name> (not recorded)."""
-        self._controls[name] = handler
-
-    def find_control(self, name):
-        return self._controls.get(name)
-
     def on_reset(self, hook):
         """hook() runs on every control reset, to clear the module's own state."""
         self._reset_hooks.append(hook)
+
+    def control(self, method, name, handler):
+        """handler(Request) -> Reply answers `method` on /__standin/<name>."""
+        self._controls[(method.upper(), name)] = handler
+
+    def find_control(self, method, name):
+        return self._controls.get((method, name))
 
     def find(self, method, path):
         return self._routes.get((method, path)) or self._routes.get(("*", path))
@@ -318,9 +318,9 @@ class Handler(BaseHTTPRequestHandler):
             return envelope()
         if name == "requests" and request.method == "GET":
             return json_reply(state.records())
-        module_control = state.registry.find_control(name)
-        if module_control is not None:
-            return module_control(request)
+        control = state.registry.find_control(request.method, name)
+        if control is not None:
+            return control(request)
         return envelope(code=404, msg="unknown control %s %s" % (request.method, request.path), status=404)
 
     def _send(self, reply):

@@ -82,6 +82,12 @@ bool StandInScript(const nlohmann::json& script) {
     return Control("POST", "/__standin/script", body, reply);
 }
 
+bool StandInFixture(const nlohmann::json& fixture) {
+    std::string reply;
+    const std::string body = fixture.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return Control("POST", "/__standin/fixture", body, reply);
+}
+
 bool StandInReset() {
     std::string reply;
     return Control("POST", "/__standin/reset", "{}", reply);

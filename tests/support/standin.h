@@ -18,6 +18,9 @@ std::string StandInCaFile();
 // Queues a scripted reply: {"method", "path", "status", "json" | "body" | "body_b64",
 // "headers", "delay_ms", "close", "times"}; only "path" is required.
 bool StandInScript(const nlohmann::json& script);
+// Registers the answer of an online service's stand-in: {"service": "youdao_ocr" | "youdao_translate" |
+// "baidu_token" | "baidu_ocr" | "volc_ocr", ...} (standin/README.md).
+bool StandInFixture(const nlohmann::json& fixture);
 // Drops every script and every recorded request.
 bool StandInReset();
 // The requests received so far, oldest first:
