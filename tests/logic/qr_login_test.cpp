@@ -30,6 +30,15 @@ using sm_test::WaitUntil;
 const wchar_t kScheme[] = L"smaccounts";
 const char kPageUrl[] = "smaccounts://login";
 
+// The values of every header `name` of a recorded request.
+std::vector<std::string> Header(const json& request, const std::string& name) {
+    std::vector<std::string> values;
+    for (const auto& h : request["headers"]) {
+        if (h[0] == name) values.push_back(h[1]);
+    }
+    return values;
+}
+
 int Logged(const std::string& function, const std::string& text) {
     int n = 0;
     for (const auto& line : AccountLog().Lines()) n += line.function == function && line.text == text;
@@ -194,6 +203,10 @@ TEST_F(QrLogin, IdleStepFinishesEachLogin) {
         ASSERT_EQ(Paths(), (std::vector<std::string>{"GET " + c.pagePath, "POST " + c.pollPath, "POST " + c.pollPath,
                                                      "GET /user/info"}));
         EXPECT_EQ(requests[1]["body"], "{\"state\":\"" + state + "\"}");
+        EXPECT_EQ(Header(requests[0], "Access-Token"), std::vector<std::string>{""});
+        EXPECT_TRUE(Header(requests[0], "Content-Type").empty());
+        EXPECT_EQ(Header(requests[1], "Access-Token"), std::vector<std::string>{""});
+        EXPECT_EQ(Header(requests[1], "Content-Type"), std::vector<std::string>{"application/json"});
         EXPECT_EQ(requests[2]["body"], requests[1]["body"]);
 
         Manager().Logout("next");
@@ -257,10 +270,7 @@ TEST_F(QrLogin, FailedUserInfoIsRetriedAtTheNextIdleStep) {
 
     std::vector<std::string> tokens;
     for (const auto& r : sm_test::StandInRequests()) {
-        if (r["path"] != "/user/info") continue;
-        for (const auto& h : r["headers"]) {
-            if (h[0] == "Access-Token") tokens.push_back(h[1]);
-        }
+        if (r["path"] == "/user/info") tokens.push_back(Header(r, "Access-Token").at(0));
     }
     ASSERT_EQ(tokens.size(), 2u);
     EXPECT_EQ(tokens[0], tokens[1]);

@@ -85,8 +85,7 @@ TEST_F(TranslateReport, BodyOfAKnownTask) {
     EXPECT_EQ(reports[0]["body"], expected);
     EXPECT_EQ(reports[0]["method"], "POST");
     EXPECT_EQ(ContentType(reports[0]), "application/json");
-    // Nobody is signed in: the token is empty (libcurl leaves an empty header out).
-    for (const std::string& token : Tokens(reports[0])) EXPECT_EQ(token, "");
+    EXPECT_EQ(Tokens(reports[0]), std::vector<std::string>{""}) << "nobody is signed in";
 }
 
 TEST_F(TranslateReport, NoLinesAndNotOk) {

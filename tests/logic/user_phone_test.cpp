@@ -91,15 +91,12 @@ TEST_F(PhoneLogin, CodeRequestSentAndRefused) {
     EXPECT_EQ(requests[0]["method"], "POST");
     EXPECT_EQ(requests[0]["path"], "/sms/send/code");
     EXPECT_EQ(requests[0]["body"], R"({"phone":"13800000000"})");
-    // The token is empty here; an empty header value leaves libcurl's
-    // "Name:" form, which drops the header altogether, so only a value is checked.
     std::vector<std::string> headers;
     for (const auto& h : requests[0]["headers"]) {
         const std::string name = h[0];
         if (name == "Access-Token" || name == "Content-Type") headers.push_back(name + "=" + h[1].get<std::string>());
     }
-    EXPECT_TRUE(headers == std::vector<std::string>{"Content-Type=application/json"} ||
-                headers == (std::vector<std::string>{"Access-Token=", "Content-Type=application/json"}));
+    EXPECT_EQ(headers, (std::vector<std::string>{"Access-Token=", "Content-Type=application/json"}));
 
     struct Case {
         json script;
