@@ -317,6 +317,17 @@ TEST_F(QrLogin, ATokenArrivingAfterSignOutIsDropped) {
     EXPECT_FALSE(static_cast<IUser*>(sm::Singleton<UserWechat>::Instance())->IsLoggedIn());
 }
 
+TEST_F(QrLogin, AFailedTokenLoginStopsTheQQLogin) {
+    ASSERT_TRUE(sm_test::StandInAccounts({{"qr_polls", {{"qq", 0}}}, {"revoke", {"smtk-phone-3"}}}));
+    ASSERT_TRUE(Manager().LoginQQ());
+    ASSERT_FALSE(TakeOpenedUrl().empty());
+    ASSERT_TRUE(WaitUntil([] { return sm_test::StandInQrPolls("qq") >= 1; }));
+    ASSERT_TRUE(Manager().LoginToken("smtk-phone-3"));
+    ASSERT_TRUE(listener.WaitForCount(1));
+    EXPECT_EQ(listener.Messages()[0].wParam, 0u);
+    EXPECT_TRUE(WaitUntil([] { return Logged("UserQQ::Worker", "need stop") == 1; }));
+}
+
 TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
     ASSERT_TRUE(sm_test::StandInScript(
         {{"method", "GET"},
