@@ -328,6 +328,44 @@ TEST_F(QrLogin, AFailedTokenLoginStopsTheQQLogin) {
     EXPECT_TRUE(WaitUntil([] { return Logged("UserQQ::Worker", "need stop") == 1; }));
 }
 
+// A window of the test's own thread, the thread that closes the manager.
+int g_needLoginOnClosingThread = 0;
+
+LRESULT CALLBACK ClosingThreadWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER_NEED_LOGIN) {
+        ++g_needLoginOnClosingThread;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(QrLogin, CloseServesALoginWorkersSendToTheClosingThread) {
+    // Every poll is answered "signed in elsewhere", which the HTTP client
+    // reports from the login worker's thread to every listener.
+    ASSERT_TRUE(sm_test::StandInScript(
+        {{"method", "POST"}, {"path", "/login/wechat/qr"}, {"json", {{"code", 10505}, {"msg", "elsewhere"}}}}));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = ClosingThreadWndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"sm_test_qr_closing_thread_window";
+    RegisterClassExW(&wc);
+    HWND own = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(own, nullptr);
+    Manager().AddListener(own);  // after `listener`
+    g_needLoginOnClosingThread = 0;
+
+    ASSERT_TRUE(Manager().LoginWechat());
+    // Once `listener` has the notice, the worker's next step is the send to
+    // `own`, which this thread serves only from inside Close.
+    ASSERT_TRUE(listener.WaitForCount(1));
+    EXPECT_EQ(listener.Messages()[0].message, WM_USER_NEED_LOGIN);
+    Manager().Close();
+    EXPECT_GE(g_needLoginOnClosingThread, 1);
+    DestroyWindow(own);
+}
+
 TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
     ASSERT_TRUE(sm_test::StandInScript(
         {{"method", "GET"},
