@@ -1,8 +1,219 @@
 #include "logic/user_manager.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
+#include "logic/user_phone.h"
+#include "logic/user_qq.h"
+#include "logic/user_wechat.h"
 #include "utils/sm_log.h"
+#include "utils/sm_singleton.h"
+#include "utils/sm_string.h"
+
+namespace {
+
+constexpr int kCommandWaitMs = 1000;
+
+}  // namespace
+
+UserManager::UserManager()
+    : phone_(sm::Singleton<UserPhone>::Instance()),
+      wechat_(sm::Singleton<UserWechat>::Instance()),
+      qq_(sm::Singleton<UserQQ>::Instance()) {}
+
+UserManager::~UserManager() {
+    // The queue dies before the thread member would join it: stop here.
+    stop_ = true;
+    cmdThread_.Join();
+}
+
+bool UserManager::Open() {
+    if (cmdThread_.Joinable()) {
+        SM_LOG_WARN("already open");
+        return true;
+    }
+    stop_ = false;
+    return cmdThread_.Start([this] { CmdTh(); });
+}
+
+void UserManager::Close() {
+    // No wake-up: the worker sees the flag when its command or its wait ends.
+    stop_ = true;
+    cmdThread_.Join();
+    wechat_->StopWorker();
+    qq_->StopWorker();
+    // What is still queued is never carried out, also not after a new Open.
+    for (UserManagerCommand dropped; queue_.Pop(dropped, 0);) {
+    }
+    ClearListeners();
+}
+
+void UserManager::CmdTh() {
+    while (!stop_) {
+        UserManagerCommand cmd;
+        if (!queue_.Pop(cmd, kCommandWaitMs)) {
+            if (!stop_) ProcessIdle();
+            continue;
+        }
+        if (stop_) break;  // dropped with its payload
+        Dispatch(cmd);
+    }
+}
+
+void UserManager::Dispatch(const UserManagerCommand& cmd) {
+    const void* payload = cmd.payload.get();
+    switch (cmd.type) {
+        case USER_CMD_LOGOUT:
+            ProcessCmdLogout(*static_cast<const UserManagerCommandLogout*>(payload));
+            break;
+        case USER_CMD_REQUEST_PHONE_CODE:
+            ProcessCmdRequestPhoneCode(*static_cast<const UserManagerCommandRequestPhoneCode*>(payload));
+            break;
+        case USER_CMD_LOGIN_PHONE:
+            ProcessCmdLoginPhone(*static_cast<const UserManagerCommandLoginPhone*>(payload));
+            break;
+        case USER_CMD_LOGIN_WECHAT:
+            ProcessCmdLoginWechat();
+            break;
+        case USER_CMD_LOGIN_QQ:
+            ProcessCmdLoginQQ();
+            break;
+        case USER_CMD_LOGIN_TOKEN:
+            ProcessCmdLoginToken(*static_cast<const UserManagerCommandLoginToken*>(payload));
+            break;
+        case USER_CMD_UPDATE:
+            ProcessCmdUpdate();
+            break;
+        case USER_CMD_TRANSLATE_REPORT:
+            ProcessCmdTranslateReport(*static_cast<const UserManagerCommandHttpPost*>(payload));
+            break;
+        default:
+            SM_LOG_WARN("unsupported cmd type {}, not impl ?", cmd.type);
+            break;
+    }
+}
+
+void UserManager::Push(int type, std::shared_ptr<void> payload) {
+    UserManagerCommand cmd;
+    cmd.type = type;
+    cmd.payload = std::move(payload);
+    queue_.Push(cmd);
+}
+
+bool UserManager::RequestPhoneCode(const std::string& phone) {
+    if (phone.empty()) {
+        SM_LOG_WARN("phone is invalid");
+        return false;
+    }
+    if (!cmdThread_.Joinable()) {
+        SM_LOG_WARN("not open");
+        return false;
+    }
+    auto* payload = new (std::nothrow) UserManagerCommandRequestPhoneCode{phone};
+    if (payload == nullptr) {
+        SM_LOG_CRITICAL("create UserManagerCommandRequestPhoneCode failed, no enough memory");
+        return false;
+    }
+    Push(USER_CMD_REQUEST_PHONE_CODE, std::shared_ptr<void>(payload));
+    return true;
+}
+
+bool UserManager::LoginPhone(const std::string& phone, const std::string& code) {
+    if (phone.empty() || code.empty()) {
+        SM_LOG_WARN("phone or code is invalid");
+        return false;
+    }
+    if (!cmdThread_.Joinable()) {
+        SM_LOG_WARN("not open");
+        return false;
+    }
+    auto* payload = new (std::nothrow) UserManagerCommandLoginPhone{phone, code};
+    if (payload == nullptr) {
+        SM_LOG_CRITICAL("create UserManagerCommandLoginPhone failed, no enough memory");
+        return false;
+    }
+    Push(USER_CMD_LOGIN_PHONE, std::shared_ptr<void>(payload));
+    return true;
+}
+
+bool UserManager::LoginWechat() {
+    if (!cmdThread_.Joinable()) {
+        SM_LOG_WARN("not open");
+        return false;
+    }
+    Push(USER_CMD_LOGIN_WECHAT, nullptr);
+    return true;
+}
+
+bool UserManager::LoginQQ() {
+    if (!cmdThread_.Joinable()) {
+        SM_LOG_WARN("not open");
+        return false;
+    }
+    Push(USER_CMD_LOGIN_QQ, nullptr);
+    return true;
+}
+
+bool UserManager::LoginToken(const std::string& token) {
+    if (token.empty()) {
+        SM_LOG_WARN("token is invalid");
+        return false;
+    }
+    if (!cmdThread_.Joinable()) {
+        SM_LOG_WARN("not open");
+        return false;
+    }
+    auto* payload = new (std::nothrow) UserManagerCommandLoginToken{token};
+    if (payload == nullptr) {
+        SM_LOG_CRITICAL("create UserManagerCommandLoginToken failed, no enough memory");
+        return false;
+    }
+    Push(USER_CMD_LOGIN_TOKEN, std::shared_ptr<void>(payload));
+    return true;
+}
+
+void UserManager::Logout(const std::string& reason) {
+    if (!cmdThread_.Joinable()) {
+        SM_LOG_WARN("not open");
+        return;
+    }
+    auto* payload = new (std::nothrow) UserManagerCommandLogout{reason};
+    if (payload == nullptr) {
+        SM_LOG_ERROR("create UserManagerCommandLogout failed, no enough memory");
+        return;
+    }
+    Push(USER_CMD_LOGOUT, std::shared_ptr<void>(payload));
+}
+
+void UserManager::Update() {
+    if (!cmdThread_.Joinable()) {
+        SM_LOG_WARN("not open");
+        return;
+    }
+    Push(USER_CMD_UPDATE, nullptr);
+}
+
+void UserManager::ProcessCmdLogout(const UserManagerCommandLogout& cmd) {
+    phone_->Reset();
+    wechat_->Reset();
+    qq_->Reset();
+    {
+        std::lock_guard<std::mutex> lock(userLock_);
+        user_ = UserInfo();
+    }
+    PostMessageToListeners(WM_USER_LOGOUT, 0, reinterpret_cast<LPARAM>(&cmd.reason));
+}
+
+void UserManager::SendUser(UINT message) {
+    const UserInfo user = GetUser();
+    PostMessageToListeners(message, 1, reinterpret_cast<LPARAM>(&user));
+}
+
+void UserManager::SendFailure(UINT message, const std::wstring& error) {
+    const std::string text = sm::ToString(error);
+    PostMessageToListeners(message, 0, reinterpret_cast<LPARAM>(&text));
+}
 
 void UserManager::AddListener(HWND wnd) {
     if (wnd == nullptr) {

@@ -105,12 +105,19 @@ class Registry:
 
     def __init__(self):
         self._routes = {}
+        self._claimed = set()
         self._reset_hooks = []
         self._controls = {}
 
-    def route(self, method, path, handler):
-        """handler(Request) -> Reply answers `method` ("*" for any) on `path`."""
-        self._routes[(method.upper(), path)] = handler
+    def route(self, method, path, handler, claim=False):
+        """handler(Request) -> Reply answers `method` ("*" for any) on `path`. A claimed
+        route stays, whichever module registers the same method and path later."""
+        key = (method.upper(), path)
+        if key in self._claimed and not claim:
+            return
+        if claim:
+            self._claimed.add(key)
+        self._routes[key] = handler
 
     def on_reset(self, hook):
         """hook() runs on every control reset, to clear the module's own state."""

@@ -1,0 +1,386 @@
+// QQ and WeChat sign-in in the browser: reply parsers, the worker, and the
+// account manager's idle step that finishes a login. The "browser" is
+// url_recorder.exe, registered for a private URL scheme in the test prefix.
+#include "logic/qr_login.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logic/user_qq.h"
+#include "logic/user_wechat.h"
+#include "tests/support/account_test.h"
+#include "tests/support/standin.h"
+#include "tests/support/standin_accounts.h"
+#include "tests/support/test_files.h"
+#include "utils/sm_env.h"
+#include "utils/sm_singleton.h"
+#include "utils/sm_string.h"
+
+namespace {
+
+using nlohmann::json;
+using sm_test::AccountLog;
+using sm_test::AccountMessage;
+using sm_test::WaitUntil;
+
+const wchar_t kScheme[] = L"smaccounts";
+const char kPageUrl[] = "smaccounts://login";
+
+// The values of every header `name` of a recorded request.
+std::vector<std::string> Header(const json& request, const std::string& name) {
+    std::vector<std::string> values;
+    for (const auto& h : request["headers"]) {
+        if (h[0] == name) values.push_back(h[1]);
+    }
+    return values;
+}
+
+int Logged(const std::string& function, const std::string& text) {
+    int n = 0;
+    for (const auto& line : AccountLog().Lines()) n += line.function == function && line.text == text;
+    return n;
+}
+
+TEST(QrLoginParse, PageReplies) {
+    AccountLog().Clear();
+    struct Case {
+        std::string reply;
+        bool ok;
+        std::string log;
+    };
+    const std::vector<Case> cases = {
+        {R"({"code":0,"msg":"ok","data":{"state":"s1","url":"http://x/p?s=s1"}})", true, ""},
+        {"", false, "json is empty"},
+        {R"({"code":7,"msg":"busy"})", false, "parse qr state and url failed, code 7, msg busy"},
+        {R"({"code":0,"msg":"ok","data":{"state":"","url":"u"}})", false, "state is invalid"},
+        {R"({"code":0,"msg":"ok","data":{"state":"s","url":""}})", false, "qr url is invalid, "},
+        {R"({"code":0,"msg":"ok","data":{"state":"s"}})", false,
+         "parse json failed with exception, json is \r\n{\"code\":0,\"msg\":\"ok\",\"data\":{\"state\":\"s\"}}"},
+        {"[", false,
+         "parse json failed with exception, byte 2, id 101, [json.exception.parse_error.101] parse error at line 1, "
+         "column 2: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal, "
+         "json is \r\n ["},
+    };
+    for (const Case& c : cases) {
+        AccountLog().Clear();
+        std::string state;
+        std::string url;
+        EXPECT_EQ(UserQQ::ParseQrUrl(c.reply, state, url), c.ok) << c.reply;
+        if (c.ok) {
+            EXPECT_EQ(state, "s1");
+            EXPECT_EQ(url, "http://x/p?s=s1");
+        } else {
+            EXPECT_EQ(Logged("UserQQ::ParseQrUrl", c.log), 1) << c.reply;
+        }
+    }
+}
+
+TEST(QrLoginParse, PollReplies) {
+    AccountLog().Clear();
+    std::string token;
+    EXPECT_TRUE(UserWechat::ParseAccessToken(R"({"code":0,"msg":"ok","data":{"accessToken":"t"}})", token));
+    EXPECT_EQ(token, "t");
+    struct Case {
+        std::string reply;
+        std::string log;
+    };
+    const std::vector<Case> cases = {
+        {R"({"code":0,"msg":"ok","data":{"accessToken":""}})", ""},
+        {"", "json is empty"},
+        {R"({"code":10601,"msg":"等待用户确认"})",
+         "parse access token failed, code 10601, msg " + sm::ToString(L"等待用户确认")},
+        {R"({"code":0,"msg":"ok"})", "parse json failed with exception, json is \r\n{\"code\":0,\"msg\":\"ok\"}"},
+    };
+    for (const Case& c : cases) {
+        AccountLog().Clear();
+        std::string none;
+        EXPECT_FALSE(UserWechat::ParseAccessToken(c.reply, none)) << c.reply;
+        EXPECT_EQ(none, "") << c.reply;
+        if (!c.log.empty()) {
+            EXPECT_EQ(Logged("UserWechat::ParseAccessToken", c.log), 1) << c.reply;
+        }
+    }
+}
+
+bool SetValue(HKEY root, const std::wstring& subkey, const wchar_t* name, const std::wstring& value) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    const LONG rc = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS;
+}
+
+bool RegisterScheme(HKEY root, const std::wstring& base, const std::wstring& command) {
+    return SetValue(root, base, nullptr, L"URL:smaccounts") && SetValue(root, base, L"URL Protocol", L"") &&
+           SetValue(root, base + L"\\shell\\open\\command", nullptr, command);
+}
+
+class QrLogin : public sm_test::AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        opened_ = sm::ExeDir() + L"\\opened_url.txt";
+        DeleteFileW(opened_.c_str());
+        // The per-user classes, and the merged view too where the registry
+        // does not show them there (Wine).
+        const std::wstring command = L"\"" + sm::ExeDir() + L"\\url_recorder.exe\" \"" + opened_ + L"\" \"%1\"";
+        ASSERT_TRUE(RegisterScheme(HKEY_CURRENT_USER, std::wstring(L"Software\\Classes\\") + kScheme, command));
+        ASSERT_TRUE(RegisterScheme(HKEY_CLASSES_ROOT, kScheme, command));
+        ASSERT_TRUE(sm_test::StandInAccounts({{"page_url", kPageUrl}}));
+    }
+    void TearDown() override {
+        AccountTest::TearDown();
+        RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\") + kScheme).c_str());
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kScheme);
+        DeleteFileW(opened_.c_str());
+    }
+
+    // The URL the browser was asked to open (and forgets it); empty when none came.
+    std::string TakeOpenedUrl() {
+        if (!WaitUntil([&] { return GetFileAttributesW(opened_.c_str()) != INVALID_FILE_ATTRIBUTES; })) return "";
+        const std::string url = sm_test::ReadFileBytes(opened_);
+        DeleteFileW(opened_.c_str());
+        return url;
+    }
+    bool BrowserOpened() const { return GetFileAttributesW(opened_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    static std::vector<std::string> Paths() {
+        std::vector<std::string> paths;
+        for (const auto& r : sm_test::StandInRequests())
+            paths.push_back(r["method"].get<std::string>() + " " + r["path"].get<std::string>());
+        return paths;
+    }
+
+    std::wstring opened_;
+};
+
+TEST_F(QrLogin, IdleStepFinishesEachLogin) {
+    struct Case {
+        std::string kind;
+        std::function<bool()> login;
+        int loginType;
+        std::string pagePath;
+        std::string pollPath;
+        std::wstring nickname;
+        std::string worker;
+    };
+    const std::vector<Case> cases = {
+        {"qq", [] { return Manager().LoginQQ(); }, LOGIN_TYPE_QQ, "/login/qq/oauth-info", "/login//qq/ouath", L"QQ用户",
+         "UserQQ::Worker"},
+        {"wechat", [] { return Manager().LoginWechat(); }, LOGIN_TYPE_WECHAT, "/login/wechat/qr-info",
+         "/login/wechat/qr", L"微信用户", "UserWechat::Worker"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sm_test::StandInReset());
+        ASSERT_TRUE(sm_test::StandInAccounts({{"page_url", kPageUrl}, {"qr_polls", {{c.kind, 2}}}}));
+        const size_t before = listener.Messages().size();
+        AccountLog().Clear();
+        ASSERT_TRUE(c.login());
+
+        const std::string opened = TakeOpenedUrl();
+        const std::string prefix = std::string(kPageUrl) + "?state=" + c.kind;
+        ASSERT_EQ(opened.rfind(prefix, 0), 0u) << opened;
+        const std::string state = opened.substr(opened.find('=') + 1);
+
+        ASSERT_TRUE(listener.WaitForCount(before + 1)) << c.kind;
+        const AccountMessage m = listener.Messages().back();
+        EXPECT_EQ(m.message, WM_USER_LOGIN);
+        ASSERT_EQ(m.wParam, 1u) << m.text;
+        EXPECT_EQ(m.user.loginType, c.loginType);
+        EXPECT_EQ(m.user.token, "smtk-" + c.kind + "-" + state.substr(c.kind.size()));
+        EXPECT_EQ(m.user.nickname.rfind(sm::ToString(c.nickname), 0), 0u);
+        EXPECT_EQ(Logged(c.worker, "open url " + opened + " ok"), 1);
+        EXPECT_EQ(Logged(c.worker, "get token ok"), 1);
+
+        const json requests = sm_test::StandInRequests();
+        ASSERT_EQ(Paths(), (std::vector<std::string>{"GET " + c.pagePath, "POST " + c.pollPath, "POST " + c.pollPath,
+                                                     "GET /user/info"}));
+        EXPECT_EQ(requests[1]["body"], "{\"state\":\"" + state + "\"}");
+        EXPECT_EQ(Header(requests[0], "Access-Token"), std::vector<std::string>{""});
+        EXPECT_TRUE(Header(requests[0], "Content-Type").empty());
+        EXPECT_EQ(Header(requests[1], "Access-Token"), std::vector<std::string>{""});
+        EXPECT_EQ(Header(requests[1], "Content-Type"), std::vector<std::string>{"application/json"});
+        EXPECT_EQ(requests[2]["body"], requests[1]["body"]);
+
+        Manager().Logout("next");
+        ASSERT_TRUE(listener.WaitForCount(before + 2));
+    }
+}
+
+TEST_F(QrLogin, AHeldTokenIsNotAskedForAgain) {
+    ASSERT_TRUE(Manager().LoginQQ());
+    ASSERT_TRUE(listener.WaitForCount(1));
+    ASSERT_EQ(listener.Messages()[0].wParam, 1u);
+    ASSERT_FALSE(TakeOpenedUrl().empty());
+    const size_t requests = sm_test::StandInRequests().size();
+
+    AccountLog().Clear();
+    ASSERT_TRUE(sm::Singleton<UserQQ>::Instance()->Login());
+    EXPECT_EQ(Logged("UserQQ::Login", "already login"), 1);
+    EXPECT_EQ(sm_test::StandInRequests().size(), requests);
+}
+
+TEST_F(QrLogin, WechatGoesFirstWhenBothHoldATokenAtTheSameIdleStep) {
+    // The worker thread is kept busy in the send of a phone-code result until
+    // both browser logins have their tokens, so one idle step finds both.
+    auto* qq = sm::Singleton<UserQQ>::Instance();
+    auto* wechat = sm::Singleton<UserWechat>::Instance();
+    sm_test::AccountListener gate([&](const AccountMessage& m) {
+        if (m.message != WM_USER_PHONE_CODE) return;
+        WaitUntil([&] {
+            return !static_cast<IUser*>(qq)->GetToken().empty() && !static_cast<IUser*>(wechat)->GetToken().empty();
+        });
+    });
+    Manager().AddListener(gate.Hwnd());
+    ASSERT_TRUE(Manager().LoginQQ());
+    ASSERT_TRUE(Manager().LoginWechat());
+    ASSERT_TRUE(Manager().RequestPhoneCode("13800000000"));
+
+    ASSERT_TRUE(listener.WaitForCount(2));
+    const AccountMessage login = listener.Messages()[1];
+    EXPECT_EQ(login.message, WM_USER_LOGIN);
+    ASSERT_EQ(login.wParam, 1u);
+    EXPECT_EQ(login.user.loginType, LOGIN_TYPE_WECHAT);
+    EXPECT_EQ(login.user.token.rfind("smtk-wechat-", 0), 0u);
+    EXPECT_EQ(AccountLog().Count("wechat login ok"), 1);
+    EXPECT_EQ(AccountLog().Count("qq login ok"), 0);
+    EXPECT_EQ(static_cast<IUser*>(qq)->GetToken(), "") << "the other login is reset";
+    EXPECT_FALSE(static_cast<IUser*>(wechat)->GetToken().empty()) << "the login that gave the token keeps it";
+}
+
+TEST_F(QrLogin, FailedUserInfoIsRetriedAtTheNextIdleStep) {
+    ASSERT_TRUE(sm_test::StandInScript(
+        {{"method", "GET"}, {"path", "/user/info"}, {"times", 1}, {"json", {{"code", 10401}, {"msg", "请稍后"}}}}));
+    ASSERT_TRUE(Manager().LoginQQ());
+    ASSERT_TRUE(listener.WaitForCount(2));
+    const auto messages = listener.Messages();
+    EXPECT_EQ(messages[0].message, WM_USER_LOGIN);
+    EXPECT_EQ(messages[0].wParam, 0u);
+    EXPECT_EQ(messages[0].text, sm::ToString(L"请稍后"));
+    EXPECT_EQ(messages[1].message, WM_USER_LOGIN);
+    ASSERT_EQ(messages[1].wParam, 1u);
+    EXPECT_EQ(messages[1].user.loginType, LOGIN_TYPE_QQ);
+
+    std::vector<std::string> tokens;
+    for (const auto& r : sm_test::StandInRequests()) {
+        if (r["path"] == "/user/info") tokens.push_back(Header(r, "Access-Token").at(0));
+    }
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[0], tokens[1]);
+    EXPECT_EQ(tokens[1], messages[1].user.token);
+}
+
+TEST_F(QrLogin, SignOutStopsAPollingWorkerAfterItsWait) {
+    ASSERT_TRUE(sm_test::StandInAccounts({{"qr_polls", {{"wechat", 0}}}}));
+    ASSERT_TRUE(Manager().LoginWechat());
+    ASSERT_FALSE(TakeOpenedUrl().empty());
+    ASSERT_TRUE(WaitUntil([] { return sm_test::StandInQrPolls("wechat") >= 1; }));
+
+    Manager().Logout("user choose to logout");
+    ASSERT_TRUE(WaitUntil([] { return Logged("UserWechat::Worker", "need stop") == 1; }));
+    const int polls = sm_test::StandInQrPolls("wechat");
+    // The worker has ended: a later join returns, and no poll follows.
+    sm::Singleton<UserWechat>::Instance()->StopWorker();
+    EXPECT_EQ(sm_test::StandInQrPolls("wechat"), polls);
+    EXPECT_EQ(static_cast<IUser*>(sm::Singleton<UserWechat>::Instance())->GetToken(), "");
+    ASSERT_TRUE(listener.WaitForCount(1));
+    EXPECT_EQ(listener.Messages()[0].message, WM_USER_LOGOUT);
+    EXPECT_EQ(listener.Messages()[0].text, "user choose to logout");
+}
+
+TEST_F(QrLogin, ATokenArrivingAfterSignOutIsDropped) {
+    ASSERT_TRUE(sm_test::StandInScript({{"method", "POST"},
+                                        {"path", "/login/wechat/qr"},
+                                        {"times", 1},
+                                        {"delay_ms", 1500},
+                                        {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"accessToken", "late"}}}}}}));
+    ASSERT_TRUE(Manager().LoginWechat());
+    ASSERT_FALSE(TakeOpenedUrl().empty());
+    // Sign out while the poll that brings the token is under way.
+    ASSERT_TRUE(WaitUntil([] {
+        for (const auto& r : sm_test::StandInRequests()) {
+            if (r["path"] == "/login/wechat/qr") return true;
+        }
+        return false;
+    }));
+    Manager().Logout("user choose to logout");
+    ASSERT_TRUE(WaitUntil([] { return Logged("UserWechat::Worker", "get token ok") == 1; }));
+    sm::Singleton<UserWechat>::Instance()->StopWorker();
+    EXPECT_EQ(static_cast<IUser*>(sm::Singleton<UserWechat>::Instance())->GetToken(), "");
+    EXPECT_FALSE(static_cast<IUser*>(sm::Singleton<UserWechat>::Instance())->IsLoggedIn());
+}
+
+TEST_F(QrLogin, AFailedTokenLoginStopsTheQQLogin) {
+    ASSERT_TRUE(sm_test::StandInAccounts({{"qr_polls", {{"qq", 0}}}, {"revoke", {"smtk-phone-3"}}}));
+    ASSERT_TRUE(Manager().LoginQQ());
+    ASSERT_FALSE(TakeOpenedUrl().empty());
+    ASSERT_TRUE(WaitUntil([] { return sm_test::StandInQrPolls("qq") >= 1; }));
+    ASSERT_TRUE(Manager().LoginToken("smtk-phone-3"));
+    ASSERT_TRUE(listener.WaitForCount(1));
+    EXPECT_EQ(listener.Messages()[0].wParam, 0u);
+    EXPECT_TRUE(WaitUntil([] { return Logged("UserQQ::Worker", "need stop") == 1; }));
+}
+
+// A window of the test's own thread, the thread that closes the manager.
+int g_needLoginOnClosingThread = 0;
+
+LRESULT CALLBACK ClosingThreadWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER_NEED_LOGIN) {
+        ++g_needLoginOnClosingThread;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(QrLogin, CloseServesALoginWorkersSendToTheClosingThread) {
+    // Every poll is answered "signed in elsewhere", which the HTTP client
+    // reports from the login worker's thread to every listener.
+    ASSERT_TRUE(sm_test::StandInScript(
+        {{"method", "POST"}, {"path", "/login/wechat/qr"}, {"json", {{"code", 10505}, {"msg", "elsewhere"}}}}));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = ClosingThreadWndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"sm_test_qr_closing_thread_window";
+    RegisterClassExW(&wc);
+    HWND own = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(own, nullptr);
+    Manager().AddListener(own);  // after `listener`
+    g_needLoginOnClosingThread = 0;
+
+    ASSERT_TRUE(Manager().LoginWechat());
+    // Once `listener` has the notice, the worker's next step is the send to
+    // `own`, which this thread serves only from inside Close.
+    ASSERT_TRUE(listener.WaitForCount(1));
+    EXPECT_EQ(listener.Messages()[0].message, WM_USER_NEED_LOGIN);
+    Manager().Close();
+    EXPECT_GE(g_needLoginOnClosingThread, 1);
+    DestroyWindow(own);
+}
+
+TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
+    ASSERT_TRUE(sm_test::StandInScript(
+        {{"method", "GET"},
+         {"path", "/login/qq/oauth-info"},
+         {"times", 1},
+         {"delay_ms", 1500},
+         {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"state", "qq1"}, {"url", "smaccounts://late"}}}}}}));
+    ASSERT_TRUE(Manager().LoginQQ());
+    // The stand-in records a request on arrival, before its delay.
+    ASSERT_TRUE(WaitUntil([] { return !sm_test::StandInRequests().empty(); }));
+    Manager().Logout("user choose to logout");
+    ASSERT_TRUE(WaitUntil([] { return Logged("UserQQ::Worker", "worker stopped") == 1; }));
+    sm::Singleton<UserQQ>::Instance()->StopWorker();
+    EXPECT_FALSE(BrowserOpened());
+    EXPECT_EQ(Paths(), std::vector<std::string>{"GET /login/qq/oauth-info"});
+}
+
+}  // namespace

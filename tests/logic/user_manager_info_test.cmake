@@ -1,0 +1,1 @@
+sunmere_add_test(user_manager_info_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/user_manager_info_test.cpp)
