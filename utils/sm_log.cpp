@@ -47,7 +47,7 @@ std::string QualifiedFunctionName(const char* pretty_function) {
     std::string name(s.substr(NameStart(s, open), open - NameStart(s, open)));
     if (s.find("::<lambda", open) != std::string_view::npos) name += "::<lambda>";
     // Names in unnamed namespaces are logged as their plain name.
-    static const std::string kAnonymous = "{anonymous}::";
+    constexpr std::string_view kAnonymous = "{anonymous}::";
     for (size_t at; (at = name.find(kAnonymous)) != std::string::npos;) name.erase(at, kAnonymous.size());
     return name;
 }
