@@ -31,8 +31,9 @@ std::string EnvText(const char* name) {
     return value ? value : "";
 }
 
-// One control call; true when the stand-in answered 200, with its body in `reply`.
-bool Control(const char* method, const std::string& path, const std::string& body, std::string& reply) {
+}  // namespace
+
+bool StandInControl(const char* method, const std::string& path, const std::string& body, std::string& reply) {
     const std::string base = StandInUrl();
     if (base.empty()) {
         ADD_FAILURE() << "SUNMERE_STANDIN_URL is not set: run the test through scripts/wine-test";
@@ -68,8 +69,6 @@ bool Control(const char* method, const std::string& path, const std::string& bod
     return true;
 }
 
-}  // namespace
-
 std::string StandInUrl() { return EnvText("SUNMERE_STANDIN_URL"); }
 
 std::string StandInTlsUrl() { return EnvText("SUNMERE_STANDIN_TLS_URL"); }
@@ -79,23 +78,23 @@ std::string StandInCaFile() { return EnvText("SUNMERE_STANDIN_CA"); }
 bool StandInScript(const nlohmann::json& script) {
     std::string reply;
     const std::string body = script.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return Control("POST", "/__standin/script", body, reply);
+    return StandInControl("POST", "/__standin/script", body, reply);
 }
 
 bool StandInFixture(const nlohmann::json& fixture) {
     std::string reply;
     const std::string body = fixture.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return Control("POST", "/__standin/fixture", body, reply);
+    return StandInControl("POST", "/__standin/fixture", body, reply);
 }
 
 bool StandInReset() {
     std::string reply;
-    return Control("POST", "/__standin/reset", "{}", reply);
+    return StandInControl("POST", "/__standin/reset", "{}", reply);
 }
 
 nlohmann::json StandInRequests() {
     std::string reply;
-    if (!Control("GET", "/__standin/requests", "", reply)) return nlohmann::json::array();
+    if (!StandInControl("GET", "/__standin/requests", "", reply)) return nlohmann::json::array();
     try {
         nlohmann::json requests = nlohmann::json::parse(reply);
         if (requests.is_array()) return requests;

@@ -15,6 +15,10 @@ std::string StandInTlsUrl();
 // The certificate of the HTTPS port as a Windows path, for CURLOPT_CAINFO.
 std::string StandInCaFile();
 
+// One control call (GET, or POST with a JSON body) of a /__standin/ path; true
+// when the stand-in answered 200, with its body in `reply`.
+bool StandInControl(const char* method, const std::string& path, const std::string& body, std::string& reply);
+
 // Queues a scripted reply: {"method", "path", "status", "json" | "body" | "body_b64",
 // "headers", "delay_ms", "close", "times"}; only "path" is required.
 bool StandInScript(const nlohmann::json& script);
