@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "tests/support/standin.h"
 #include "tests/support/standin_accounts.h"
 #include "tests/support/test_files.h"
+#include "tests/support/url_scheme.h"
 #include "utils/sm_env.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
@@ -106,39 +108,19 @@ TEST(QrLoginParse, PollReplies) {
     }
 }
 
-bool SetValue(HKEY root, const std::wstring& subkey, const wchar_t* name, const std::wstring& value) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-        return false;
-    }
-    const LONG rc = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    return rc == ERROR_SUCCESS;
-}
-
-bool RegisterScheme(HKEY root, const std::wstring& base, const std::wstring& command) {
-    return SetValue(root, base, nullptr, L"URL:smaccounts") && SetValue(root, base, L"URL Protocol", L"") &&
-           SetValue(root, base + L"\\shell\\open\\command", nullptr, command);
-}
-
 class QrLogin : public sm_test::AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
         opened_ = sm::ExeDir() + L"\\opened_url.txt";
         DeleteFileW(opened_.c_str());
-        // The per-user classes, and the merged view too where the registry
-        // does not show them there (Wine).
-        const std::wstring command = L"\"" + sm::ExeDir() + L"\\url_recorder.exe\" \"" + opened_ + L"\" \"%1\"";
-        ASSERT_TRUE(RegisterScheme(HKEY_CURRENT_USER, std::wstring(L"Software\\Classes\\") + kScheme, command));
-        ASSERT_TRUE(RegisterScheme(HKEY_CLASSES_ROOT, kScheme, command));
+        scheme_ = std::make_unique<sm_test::PrivateUrlScheme>(kScheme, opened_);
+        ASSERT_TRUE(scheme_->Ok());
         ASSERT_TRUE(sm_test::StandInAccounts({{"page_url", kPageUrl}}));
     }
     void TearDown() override {
         AccountTest::TearDown();
-        RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\") + kScheme).c_str());
-        RegDeleteTreeW(HKEY_CLASSES_ROOT, kScheme);
+        scheme_.reset();
         DeleteFileW(opened_.c_str());
     }
 
@@ -159,6 +141,7 @@ protected:
     }
 
     std::wstring opened_;
+    std::unique_ptr<sm_test::PrivateUrlScheme> scheme_;
 };
 
 TEST_F(QrLogin, IdleStepFinishesEachLogin) {
