@@ -1,14 +1,8 @@
 #include "logic/lexoria_curl.h"
 
-#include "logic/lexoria_services.h"
+#include <string>
 
-bool CurlListAppend(CurlList& list, const std::string& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
-    if (!grown) return false;
-    list.release();
-    list.reset(grown);
-    return true;
-}
+#include "logic/lexoria_services.h"
 
 CURLcode CurlVerifyPeer(CURL* handle) {
     CURLcode rc = curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -1,23 +1,9 @@
 #pragma once
-// Owning handles for libcurl's easy handle and header list.
+// libcurl set-up shared by the engine's own transfers.
 
 #include <curl/curl.h>
 
-#include <map>
-#include <memory>
-#include <string>
-
-struct CurlEasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct CurlListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
-using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
-
-// Appends one line to the list; false (the list unchanged) when libcurl cannot.
-bool CurlListAppend(CurlList& list, const std::string& line);
+#include "utils/sm_curl.h"
 
 // Server certificates and host names are checked against the system's
 // certificate store and the authorities of ExtraCaFile().

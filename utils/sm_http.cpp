@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "utils/sm_curl.h"
 #include "utils/sm_log.h"
 #include "utils/sm_string.h"
 // The reply code 10505 is reported to the account manager's listeners.
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int kNeedLoginCode = 10505;
 constexpr int kQueueWaitMs = 10;
-
-struct EasyDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
-using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
 }  // namespace
 
@@ -222,8 +214,8 @@ bool Http::RequestOnce(HttpRequest& request) {
     request.success = false;
     // Declared before the handle, so the list is freed only after the handle
     // has been cleaned up.
-    HeaderList headers;
-    EasyHandle curl(curl_easy_init());
+    CurlList headers;
+    CurlEasy curl(curl_easy_init());
     if (!curl) {
         request.error = "curl_easy_init failed";
         SM_LOG_ERROR("{}", request.error);
@@ -238,10 +230,7 @@ bool Http::RequestOnce(HttpRequest& request) {
     // its form for a header sent with no value.
     for (const auto& header : request.headers) {
         const std::string line = header.second.empty() ? header.first + ";" : header.first + ":" + header.second;
-        curl_slist* head = curl_slist_append(headers.get(), line.c_str());
-        if (head == nullptr) continue;  // no memory: the list is left as it was
-        headers.release();              // the old head is part of the list `head` starts
-        headers.reset(head);
+        CurlListAppend(headers, line);  // no memory: the list is left as it was
     }
     CURLcode code = curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     if (code != CURLE_OK) {
