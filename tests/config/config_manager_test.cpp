@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/config/settings_test_util.h"
+#include "tests/support/child_process.h"
 #include "tests/support/standin.h"
 #include "tests/support/test_files.h"
 #include "utils/sm_env.h"
@@ -156,24 +157,10 @@ TEST_F(ConfigManagerTest, FolderWithoutRoomForTheSettingsFails) {
 // Runs a copy of this test program placed in `dir`, with only `test` enabled;
 // its exit code, or -1 when it could not be run.
 long RunCopyIn(const std::wstring& dir, const std::wstring& test) {
-    std::wstring self(MAX_PATH, L'\0');
-    self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
     const std::wstring copy = dir + L"\\config_manager_test.exe";
-    if (!CopyFileW(self.c_str(), copy.c_str(), FALSE)) return -1;
-    std::wstring command = L"\"" + copy + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + test;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &startup,
-                        &process)) {
-        return -1;
-    }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<long>(code);
+    if (!CopyFileW(sm_test::SelfPath().c_str(), copy.c_str(), FALSE)) return -1;
+    const DWORD code = sm_test::RunChild(copy, L"--gtest_also_run_disabled_tests --gtest_filter=" + test, dir);
+    return code == WAIT_FAILED ? -1 : static_cast<long>(code);
 }
 
 // Run only by the next test, from a folder whose name has no ANSI form.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 #include "utils/sm_env.h"
 #include "utils/sm_string.h"
@@ -60,26 +61,14 @@ struct ChildRun {
 
 // Starts this executable as the child with HKEY_CURRENT_USER at `root`.
 std::optional<ChildRun> RunChild(const std::string& root) {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
     const std::string out = "device_id_child.txt";
     sm_test::RemoveTree(sm::ToWString(out));
     SetEnvironmentVariableA(kRootVar, root.c_str());
     SetEnvironmentVariableA(kOutVar, out.c_str());
-    std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_filter=DeviceIdChild.Report --gtest_brief=1";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    const DWORD code =
+        sm_test::RunChild(sm_test::SelfPath(), L"--gtest_filter=DeviceIdChild.Report --gtest_brief=1");
     SetEnvironmentVariableA(kRootVar, nullptr);
     SetEnvironmentVariableA(kOutVar, nullptr);
-    if (!started) return std::nullopt;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     if (code != 0) return std::nullopt;
     std::vector<std::string> lines = sm_test::Lines(sm_test::ReadFileBytes(sm::ToWString(out)));
     if (lines.empty()) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "logic/main_utils.h"
+#include "tests/support/child_process.h"
 #include "utils/sm_http.h"
 #include "utils/sm_singleton.h"
 
@@ -25,25 +26,10 @@ TEST(HttpExitChild, LeavesWithThreadsRunning) {
 
 // Starts this executable again as the child and waits for it to end.
 DWORD RunChild() {
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_filter=HttpExitChild.*";
     SetEnvironmentVariableW(kChildFlag, L"1");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    const DWORD code = sm_test::RunChild(sm_test::SelfPath(), L"--gtest_filter=HttpExitChild.*", L"", 60000);
     SetEnvironmentVariableW(kChildFlag, nullptr);
-    if (!started) return WAIT_FAILED;
-    // A guard against a hang, not a measure of speed.
-    const DWORD waited = WaitForSingleObject(process.hProcess, 60000);
-    DWORD code = STILL_ACTIVE;
-    if (waited == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return waited == WAIT_OBJECT_0 ? code : WAIT_TIMEOUT;
+    return code;
 }
 
 TEST(HttpExit, ProcessEndsWithTheClientStillRunning) {
