@@ -1,44 +1,27 @@
 // Youdao text translation: all lines in one request, the answer matched back
 // line by line.
 
-#include <cctype>
-#include <chrono>
 #include <climits>
+#include <cstdint>
 
 #include "logic/lexoria.h"
 #include "logic/lexoria_curl.h"
 #include "logic/lexoria_lang.h"
 #include "logic/lexoria_services.h"
-#include "utils/sm_uuid.h"
 #include "utils/sm_log.h"
 #include "utils/sm_string.h"
+#include "utils/sm_time.h"
 #include "utils/sm_uuid.h"
 
 namespace {
 
-// Decimal text as read by a lenient string-to-int conversion: leading white
-// space, an optional sign, at least one digit; false otherwise or on overflow.
+// The decimal number a text begins with (leading white space and a sign
+// allowed); false without digits or beyond the 32-bit range.
 bool DecimalValue(const std::string& text, int& value) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long v = 0;
-    const size_t first = i;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1) return false;
-    }
-    if (i == first) return false;
-    v = negative ? -v : v;
-    if (v > INT_MAX) return false;
+    int64_t v = 0;
+    if (!sm::ReadLeadingDecimal(text, v) || v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
     return true;
-}
-
-std::string NowSecondsText() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
 // Reply of one transfer: libcurl's result and, when it is OK, the HTTP status.
@@ -140,7 +123,7 @@ bool Lexoria::TranslateOnceYoudao(int from, const std::string& q, int to, std::s
         errInfo = "UuidGenWithoutDash failed";
         return false;
     }
-    const std::string curtime = NowSecondsText();
+    const std::string curtime = std::to_string(sm::SystemSeconds());
     const std::string sign = MakeYoudaoSign(kYoudaoTransAppKey, kYoudaoTransAppSecret, YoudaoTextSignInput(q), salt,
                                             curtime);
     CurlEasy curl(curl_easy_init());

@@ -116,6 +116,28 @@ bool Split(const std::string& source, const std::string& delimiter, std::vector<
     return true;
 }
 
+bool ReadLeadingDecimal(const std::string& text, int64_t& value) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulated as a magnitude up to one past INT64_MAX, the most a negative
+    // number can take; beyond that it stays put.
+    constexpr uint64_t kLimit = static_cast<uint64_t>(INT64_MAX) + 1;
+    uint64_t magnitude = 0;
+    const size_t first = i;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        const uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+        magnitude = magnitude > (kLimit - digit) / 10 ? kLimit : magnitude * 10 + digit;
+    }
+    if (negative) {
+        value = magnitude == kLimit ? INT64_MIN : -static_cast<int64_t>(magnitude);
+    } else {
+        value = magnitude >= kLimit ? INT64_MAX : static_cast<int64_t>(magnitude);
+    }
+    return i > first;
+}
+
 std::string UrlEncode(const std::string& bytes) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;

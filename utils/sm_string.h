@@ -4,6 +4,7 @@
 // Every conversion returns an empty string for an empty input and on failure
 // (logged); callers that must tell the two apart test the input first.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ std::string ToUpper(const std::string& s);
 // Appends the non-empty pieces of `source` between occurrences of the one
 // character `delimiter` to `out` (not cleared first). Always true.
 bool Split(const std::string& source, const std::string& delimiter, std::vector<std::string>& out);
+
+// Reads the decimal number at the start of `text` as the C library's lenient
+// conversions do: leading white space, an optional sign, then the digits up to
+// the first other character. False when there is no digit (`value` is then 0);
+// a number beyond the 64-bit range saturates at the nearer limit.
+bool ReadLeadingDecimal(const std::string& text, int64_t& value);
 
 // Percent-encodes every byte except A-Z a-z 0-9 - _ . ~ (upper-case hex digits).
 std::string UrlEncode(const std::string& bytes);

@@ -54,6 +54,8 @@ int64_t NowMilliseconds() { return NowNanoseconds() / 1000000; }
 
 int64_t NowSeconds() { return NowNanoseconds() / kNanosPerSecond; }
 
+int64_t SystemSeconds() { return WallClockNanoseconds() / kNanosPerSecond; }
+
 DateTime SecondsToDateTime(int64_t seconds) {
     DateTime dt{};
     if (seconds < 0 || seconds > kLastConvertibleSecond) return dt;

@@ -28,6 +28,11 @@ int64_t NowNanoseconds();
 int64_t NowMilliseconds();
 int64_t NowSeconds();
 
+// The system's wall clock now, in whole seconds since 1970-01-01 UTC. Unlike
+// the Now* functions it follows every change of the system's clock; the
+// services' request time stamps use it.
+int64_t SystemSeconds();
+
 // UTC broken-down time of `seconds` since 1970-01-01; all fields 0 for a
 // negative time or one beyond the C runtime's range.
 DateTime SecondsToDateTime(int64_t seconds);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,35 @@ TEST(SmStringUrlEncode, Table) {
     EXPECT_EQ(sm::UrlEncode("\xE6\xA3\xAE"), "%E6%A3%AE");
     EXPECT_EQ(sm::UrlEncode(std::string("\0\x7F", 2)), "%00%7F");
     EXPECT_EQ(sm::UrlEncode(""), "");
+}
+
+TEST(SmStringReadLeadingDecimal, Table) {
+    const struct {
+        const char* text;
+        bool digits;
+        int64_t value;
+    } cases[] = {
+        {"10505", true, 10505},
+        {"  \t+42abc", true, 42},
+        {"-7,8", true, -7},
+        {"007", true, 7},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"-", false, 0},
+        {" +x1", false, 0},
+        {"1 2", true, 1},
+        {"9223372036854775807", true, INT64_MAX},
+        {"9223372036854775808", true, INT64_MAX},
+        {"-9223372036854775808", true, INT64_MIN},
+        {"-9223372036854775809", true, INT64_MIN},
+        {"18446744073709562121", true, INT64_MAX},  // 2^64 + 10505 does not fold to 10505
+        {"99999999999999999999999999", true, INT64_MAX},
+    };
+    for (const auto& c : cases) {
+        int64_t value = -1;
+        EXPECT_EQ(sm::ReadLeadingDecimal(c.text, value), c.digits) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
 }
 
 TEST(SmStringBase64, Rfc4648Vectors) {

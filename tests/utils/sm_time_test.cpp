@@ -88,4 +88,13 @@ TEST(SmClock, AgreesWithTheSystemClock) {
     EXPECT_LE(now, after + kSlackMs);
 }
 
+// The services' time stamps read the system's clock itself.
+TEST(SmClock, SystemSecondsAreTheSystemClock) {
+    const int64_t before = SystemMilliseconds() / 1000;
+    const int64_t now = sm::SystemSeconds();
+    const int64_t after = SystemMilliseconds() / 1000;
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
+}
+
 }  // namespace
