@@ -9,12 +9,12 @@
 #include "logic/lexoria.h"
 #include "logic/lexoria_lang.h"
 #include "logic/lexoria_services.h"
-#include "utils/sm_uuid.h"
 #include "utils/sm_http.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_log.h"
 #include "utils/sm_string.h"
 #include "utils/sm_time.h"
+#include "utils/sm_uuid.h"
 
 namespace {
 
@@ -32,9 +32,15 @@ std::string VolcEngineBody(const LexoriaSource& task, bool paragraph) {
            "&approximate_pixel=" + "0" + "&mode=" + (paragraph ? "text_block" : "default");
 }
 
+// A number clamped to the 32-bit range. get<double> raises the library's
+// type_error for any other value, a boolean included.
 LONG ToLong(const nlohmann::json& number) {
-    const double value = number.get<double>();  // throws for a non-number
+    const double value = number.get<double>();
     return static_cast<LONG>(std::clamp<double>(value, INT_MIN, INT_MAX));
+}
+
+LONG ClampedSum(LONG a, LONG b) {
+    return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
 }
 
 }  // namespace
@@ -101,10 +107,14 @@ bool Lexoria::ReadVolcEngineReply(const std::string& body, LexoriaSource& task, 
             return false;
         }
         const auto data = reply.find("data");
-        if (data == reply.end() || !data->contains("line_texts")) return true;
-        const json& texts = data->at("line_texts");
-        const json& rects = data->at("line_rects");
-        const json& polygons = data->at("polygons");
+        if (data == reply.end()) return true;
+        // get_ref raises the library's type_error for a member of another
+        // type, which fails the whole reply.
+        const json::object_t& members = data->get_ref<const json::object_t&>();
+        if (members.find("line_texts") == members.end()) return true;
+        const json::array_t& texts = members.at("line_texts").get_ref<const json::array_t&>();
+        const json::array_t& rects = members.at("line_rects").get_ref<const json::array_t&>();
+        const json::array_t& polygons = members.at("polygons").get_ref<const json::array_t&>();
         for (size_t i = 0; i < texts.size(); ++i) {
             LexoriaResult line;
             if (!ParseOCROnceVolcEngine(texts.at(i), rects.at(i), polygons.at(i), line)) {
@@ -130,23 +140,38 @@ bool Lexoria::ReadVolcEngineReply(const std::string& body, LexoriaSource& task, 
     return false;
 }
 
-// Values present but of another type make the JSON library throw; the reply
-// reader catches it and fails the whole reply.
+// Values present but of another type make the JSON library throw (a rect
+// that is not an object, a polygon or point that is not an array, a coordinate
+// that is not a number); the reply reader catches it and fails the whole
+// reply. Every value present is read before a missing one fails the line.
 bool Lexoria::ParseOCROnceVolcEngine(const nlohmann::json& text, const nlohmann::json& rect,
                                      const nlohmann::json& polygon, LexoriaResult& result) {
-    result.src = text.get<std::string>();
-    for (const char* name : {"x", "y", "width", "height"}) {
-        if (!rect.contains(name)) return false;
+    using nlohmann::json;
+    const std::string src = text.get<std::string>();
+    const json::object_t& box = rect.get_ref<const json::object_t&>();
+    const json::array_t& corners = polygon.get_ref<const json::array_t&>();
+    bool complete = true;
+    LONG edges[4] = {};  // x, y, width, height
+    const char* const names[4] = {"x", "y", "width", "height"};
+    for (int k = 0; k < 4; ++k) {
+        const auto member = box.find(names[k]);
+        if (member == box.end()) {
+            complete = false;
+        } else {
+            edges[k] = ToLong(member->second);
+        }
     }
-    const LONG x = ToLong(rect.at("x"));
-    const LONG y = ToLong(rect.at("y"));
-    result.rect = {x, y, static_cast<LONG>(std::clamp<double>(double(x) + ToLong(rect.at("width")), INT_MIN, INT_MAX)),
-                   static_cast<LONG>(std::clamp<double>(double(y) + ToLong(rect.at("height")), INT_MIN, INT_MAX))};
-    if (!polygon.is_array() || polygon.size() < 4) return false;
-    for (size_t k = 0; k < 4; ++k) {
-        const nlohmann::json& point = polygon.at(k);
-        if (!point.is_array() || point.size() < 2) return false;
-        result.points[k] = {ToLong(point.at(0)), ToLong(point.at(1))};
+    POINT points[4] = {};
+    complete = complete && corners.size() >= 4;
+    for (size_t k = 0; k < 4 && k < corners.size(); ++k) {
+        const json::array_t& point = corners[k].get_ref<const json::array_t&>();
+        complete = complete && point.size() >= 2;
+        if (point.size() > 0) points[k].x = ToLong(point[0]);
+        if (point.size() > 1) points[k].y = ToLong(point[1]);
     }
+    if (!complete) return false;
+    result.src = src;
+    result.rect = {edges[0], edges[1], ClampedSum(edges[0], edges[2]), ClampedSum(edges[1], edges[3])};
+    for (int k = 0; k < 4; ++k) result.points[k] = points[k];
     return true;
 }

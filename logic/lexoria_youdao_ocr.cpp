@@ -1,47 +1,33 @@
 // Youdao OCR: request with its v3 signature, and reply reading.
 
-#include <cctype>
-#include <chrono>
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <map>
 
 #include "logic/lexoria.h"
 #include "logic/lexoria_lang.h"
 #include "logic/lexoria_services.h"
-#include "utils/sm_uuid.h"
 #include "utils/sm_http.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_log.h"
 #include "utils/sm_string.h"
+#include "utils/sm_time.h"
 #include "utils/sm_uuid.h"
 
 namespace {
 
-// Leading white space, an optional sign, then decimal digits up to the first
-// other character; 0 without digits. Clamped to the 32-bit range.
+// The decimal number a piece begins with, 0 without digits, clamped to the
+// 32-bit range.
 LONG LenientInt(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    return static_cast<LONG>(value);
+    int64_t value = 0;
+    sm::ReadLeadingDecimal(text, value);
+    return static_cast<LONG>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 LONG Inset(LONG value, int by) {
     const long long moved = static_cast<long long>(value) + by;
     return static_cast<LONG>(moved > INT_MAX ? INT_MAX : moved < INT_MIN ? INT_MIN : moved);
-}
-
-std::string NowSecondsText() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
 std::string YoudaoOcrBody(const std::string& img, const std::string& langType, const std::string& salt,
@@ -75,7 +61,7 @@ bool Lexoria::OCRYoudao(bool, LexoriaSource& task, std::vector<LexoriaResult>& l
         SM_LOG_WARN("UuidGenWithoutDash failed");
         return false;
     }
-    const std::string curtime = NowSecondsText();
+    const std::string curtime = std::to_string(sm::SystemSeconds());
     const std::string sign =
         MakeYoudaoSign(kYoudaoOcrAppKey, kYoudaoOcrAppSecret, YoudaoOcrSignInput(img), salt, curtime);
     const std::map<std::string, std::string> headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
@@ -102,15 +88,18 @@ bool Lexoria::ReadYoudaoOcrReply(const std::string& body, LexoriaSource& task, s
             return false;
         }
         const auto result = reply.find("Result");
-        if (result == reply.end() || !result->is_object()) return true;
-        const auto regions = result->find("regions");
-        if (regions == result->end()) return true;
-        for (const json& region : *regions) {
+        if (result == reply.end()) return true;
+        // get_ref raises the library's type_error for a member of another
+        // type, which fails the whole reply.
+        const json::object_t& resultMembers = result->get_ref<const json::object_t&>();
+        const auto regions = resultMembers.find("regions");
+        if (regions == resultMembers.end()) return true;
+        for (const json& region : regions->second.get_ref<const json::array_t&>()) {
             const bool vertical = region.value("dir", std::string()) == "v";
             const int srcLang = LangIndexOf(region.value("lang", std::string()));
             const auto regionLines = region.find("lines");
             if (regionLines == region.end()) continue;
-            for (const json& entry : *regionLines) {
+            for (const json& entry : regionLines->get_ref<const json::array_t&>()) {
                 LexoriaResult line;
                 if (!ParseOCROnceYoudao(entry, line)) {
                     const std::string text = entry.dump();
@@ -134,14 +123,20 @@ bool Lexoria::ReadYoudaoOcrReply(const std::string& body, LexoriaSource& task, s
     return false;
 }
 
-// A "text" or "boundingBox" of another type than string makes the JSON
-// library throw; the reply reader catches it.
+// A line that is not an object, or whose "text" or "boundingBox" is present
+// with another type than string, makes the JSON library throw: the reply
+// reader catches it and fails the whole reply. A missing member fails the line.
 bool Lexoria::ParseOCROnceYoudao(const nlohmann::json& line, LexoriaResult& result) {
-    if (!line.is_object() || !line.contains("text") || !line.contains("boundingBox")) return false;
-    result.src = line["text"].get<std::string>();
+    const nlohmann::json::object_t& members = line.get_ref<const nlohmann::json::object_t&>();
+    const auto text = members.find("text");
+    const auto box = members.find("boundingBox");
+    const std::string src = text == members.end() ? std::string() : text->second.get<std::string>();
+    const std::string corners = box == members.end() ? std::string() : box->second.get<std::string>();
+    if (text == members.end() || box == members.end()) return false;
     std::vector<std::string> pieces;
-    sm::Split(line["boundingBox"].get<std::string>(), ",", pieces);
+    sm::Split(corners, ",", pieces);
     if (pieces.size() < 8) return false;
+    result.src = src;
     LONG v[8];
     for (int i = 0; i < 8; ++i) v[i] = LenientInt(pieces[i]);
     result.rect = {Inset(v[0], 2), Inset(v[1], 2), Inset(v[4], -2), Inset(v[5], -2)};

@@ -174,6 +174,50 @@ TEST(YoudaoOcrReply, Outcomes) {
     }
 }
 
+// One Youdao region holding `lines` (JSON text) inside a successful reply.
+std::string YoudaoRegions(const std::string& regions) {
+    return R"({"errorCode":"0","Result":{"regions":)" + regions + "}}";
+}
+
+const char kYoudaoLine[] = R"({"text":"t","boundingBox":"1,2,3,4,5,6,7,8"})";
+
+// A member of the wrong type fails the whole reply, so that the engine falls
+// back to Baidu; a missing member fails only its line.
+TEST(YoudaoOcrReply, WrongTypesFailTheWholeReply) {
+    const std::string line = kYoudaoLine;
+    const struct {
+        std::string body;
+        bool ok;
+        size_t lines;
+    } cases[] = {
+        {YoudaoRegions(R"([{"dir":"h","lang":"en","lines":[)" + line + "]}]"), true, 1},
+        {YoudaoRegions(R"([{"lines":[{"text":"no box"},{"boundingBox":"1,2,3,4,5,6,7,8"}]}])"), true, 0},
+        {YoudaoRegions(R"([{"dir":"h"}])"), true, 0},
+        {R"({"errorCode":"0","Result":[]})", false, 0},
+        {R"({"errorCode":"0","Result":"none"})", false, 0},
+        {R"({"errorCode":"0","Result":null})", false, 0},
+        {YoudaoRegions(R"({"r":{"lines":[)" + line + "]}}"), false, 0},
+        {YoudaoRegions(R"("regions")"), false, 0},
+        {YoudaoRegions("[5]"), false, 0},
+        {YoudaoRegions(R"([{"lines":{"l":)" + line + "}}]"), false, 0},
+        {YoudaoRegions(R"([{"lines":5}])"), false, 0},
+        {YoudaoRegions(R"([{"lines":[5]}])"), false, 0},
+        {YoudaoRegions(R"([{"lines":[[]]}])"), false, 0},
+        {YoudaoRegions(R"([{"dir":1,"lines":[]}])"), false, 0},
+        {YoudaoRegions(R"([{"lines":[{"text":"t","boundingBox":[1,2,3,4,5,6,7,8]}]}])"), false, 0},
+        {YoudaoRegions(R"([{"lines":[{"boundingBox":5}]}])"), false, 0},
+        {YoudaoRegions(R"([{"lines":[{"text":null}]}])"), false, 0},
+        // Lines read before the wrong type stay.
+        {YoudaoRegions(R"([{"lines":[)" + line + R"(]},{"lines":{}}])"), false, 1},
+    };
+    for (const auto& c : cases) {
+        LexoriaSource task;
+        Lines lines;
+        EXPECT_EQ(Lexoria::ReadYoudaoOcrReply(c.body, task, lines), c.ok) << c.body;
+        EXPECT_EQ(lines.size(), c.lines) << c.body;
+    }
+}
+
 const char kVolcReply[] =
     R"({"code":10000,"message":"Success","data":{"line_texts":["a","b","c"],)"
     R"("line_rects":[{"x":1,"y":2,"width":10,"height":5},{"x":1,"y":12,"width":10,"height":5},)"
@@ -231,6 +275,54 @@ TEST(VolcEngineReply, Outcomes) {
     Lexoria::ReadVolcEngineReply(noHeight, task, lines);
     EXPECT_EQ(task.ocrErrInfo, R"(parse line failed, text   "a", rect   {"width":10,"x":1,"y":2}, )"
                                R"(polygon   [[1,2],[11,2],[11,7],[1,7]])");
+}
+
+// One line of a successful VolcEngine reply, its three entries as JSON text.
+std::string VolcLine(const std::string& text, const std::string& rect, const std::string& polygon) {
+    return R"({"code":10000,"data":{"line_texts":[)" + text + R"(],"line_rects":[)" + rect + R"(],"polygons":[)" +
+           polygon + "]}}";
+}
+
+// A value of the wrong type fails the whole reply, so that the engine falls
+// back to Baidu; a missing one fails only its line.
+TEST(VolcEngineReply, WrongTypesFailTheWholeReply) {
+    const std::string rect = R"({"x":1,"y":2,"width":10,"height":5})";
+    const std::string polygon = "[[1,2],[11,2],[11,7],[1,7]]";
+    const struct {
+        std::string body;
+        bool ok;
+        size_t lines;
+    } cases[] = {
+        {VolcLine(R"("a")", rect, polygon), true, 1},
+        {VolcLine(R"("a")", R"({"x":1,"y":2,"width":10})", polygon), true, 0},
+        {VolcLine(R"("a")", rect, "[[1,2],[11,2],[11,7]]"), true, 0},
+        {VolcLine(R"("a")", rect, "[[1,2],[11,2],[11,7],[1]]"), true, 0},
+        {VolcLine("5", rect, polygon), false, 0},
+        {VolcLine(R"("a")", R"("1,2,10,5")", polygon), false, 0},
+        {VolcLine(R"("a")", "[1,2,10,5]", polygon), false, 0},
+        {VolcLine(R"("a")", "null", polygon), false, 0},
+        {VolcLine(R"("a")", R"({"x":true,"y":2,"width":10,"height":5})", polygon), false, 0},
+        {VolcLine(R"("a")", R"({"x":1,"y":"2","width":10,"height":5})", polygon), false, 0},
+        {VolcLine(R"("a")", R"({"x":1,"y":2,"width":10,"height":null})", polygon), false, 0},
+        {VolcLine(R"("a")", rect, R"({"p":[1,2]})"), false, 0},
+        {VolcLine(R"("a")", rect, R"("1,2,11,2,11,7,1,7")"), false, 0},
+        {VolcLine(R"("a")", rect, R"([[1,2],[11,2],[11,7],{"x":1,"y":7}])"), false, 0},
+        {VolcLine(R"("a")", rect, R"([[1,2],[11,2],[11,7],[1,"7"]])"), false, 0},
+        {VolcLine(R"("a")", rect, "[[1,2],[11,2],[11,7],[false,7]]"), false, 0},
+        // A missing value does not hide a wrong type elsewhere in the line.
+        {VolcLine(R"("a")", R"({"x":1,"y":2,"width":10})", "{}"), false, 0},
+        {R"({"code":10000,"data":[]})", false, 0},
+        {R"({"code":10000,"data":"none"})", false, 0},
+        {R"({"code":10000,"data":{"line_texts":{"0":"a"},"line_rects":[],"polygons":[]}})", false, 0},
+        {R"({"code":10000,"data":{"line_texts":["a"],"line_rects":"r","polygons":[]}})", false, 0},
+        {R"({"code":10000,"data":{"line_texts":["a"],"line_rects":[)" + rect + R"(],"polygons":{}}})", false, 0},
+    };
+    for (const auto& c : cases) {
+        LexoriaSource task;
+        Lines lines;
+        EXPECT_EQ(Lexoria::ReadVolcEngineReply(c.body, task, lines), c.ok) << c.body;
+        EXPECT_EQ(lines.size(), c.lines) << c.body;
+    }
 }
 
 TEST(TranslateReply, Outcomes) {
