@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/config_manager.h"
+#include "utils/sm_api_reply.h"
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
@@ -49,13 +50,12 @@ void ConfigManager::ParseConfig(const std::string& reply) {
     }
     std::lock_guard<std::mutex> lock(server_lock_);
     try {
-        nlohmann::json json = nlohmann::json::parse(reply);
-        const int code = json["code"].get<int>();
-        const std::string msg = json["msg"].get<std::string>();
-        if (code != 0) {
-            SM_LOG_WARN("request config failed, code {}, msg {}", code, msg);
+        sm::ApiReply envelope = sm::ReadApiReply(reply);
+        if (!envelope.code.Is(0)) {
+            SM_LOG_WARN("request config failed, code {}, msg {}", envelope.code.Text(), envelope.msg);
             return;
         }
+        nlohmann::json& json = envelope.json;
         if (!json.contains("data") || !json["data"].contains("config")) return;
         nlohmann::json& config = json["data"]["config"];
         if (config.contains("qq_kefu")) qq_kefu = config["qq_kefu"].get<std::string>();
@@ -101,13 +101,12 @@ void ConfigManager::ParseHomeNotice(const std::string& reply) {
     }
     std::lock_guard<std::mutex> lock(server_lock_);
     try {
-        nlohmann::json json = nlohmann::json::parse(reply);
-        const int code = json["code"].get<int>();
-        const std::string msg = json["msg"].get<std::string>();
-        if (code != 0) {
-            SM_LOG_WARN("request banner failed, code {}, msg {}", code, msg);
+        sm::ApiReply envelope = sm::ReadApiReply(reply);
+        if (!envelope.code.Is(0)) {
+            SM_LOG_WARN("request banner failed, code {}, msg {}", envelope.code.Text(), envelope.msg);
             return;
         }
+        nlohmann::json& json = envelope.json;
         // Every matching banner is stored in turn: the last one wins.
         for (nlohmann::json& banner : json["data"]["banners"]) {
             if (banner["bannerCode"] != "home_notice_1") continue;

@@ -8,6 +8,7 @@
 
 #include "logic/user_qq.h"
 #include "logic/user_wechat.h"
+#include "utils/sm_api_reply.h"
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_string.h"
@@ -180,13 +181,13 @@ bool QrLogin<Names>::ParseQrUrl(const std::string& reply, std::string& state, st
         return false;
     }
     try {
-        const auto json = nlohmann::json::parse(reply);
-        const int code = json.at("code").get<int>();
-        const std::string msg = json.at("msg").get<std::string>();
-        if (code != 0) {
-            QR_LOG(warn, "ParseQrUrl", "parse qr state and url failed, code {}, msg {}", code, msg);
+        const sm::ApiReply envelope = sm::ReadApiReply(reply);
+        if (!envelope.code.Is(0)) {
+            QR_LOG(warn, "ParseQrUrl", "parse qr state and url failed, code {}, msg {}", envelope.code.Text(),
+                   envelope.msg);
             return false;
         }
+        const auto& json = envelope.json;
         state = json.at("data").at("state").get<std::string>();
         if (state.empty()) {
             QR_LOG(warn, "ParseQrUrl", "state is invalid");
@@ -214,14 +215,13 @@ bool QrLogin<Names>::ParseAccessToken(const std::string& reply, std::string& tok
         return false;
     }
     try {
-        const auto json = nlohmann::json::parse(reply);
-        const int code = json.at("code").get<int>();
-        const std::string msg = sm::ToUnicode(json.at("msg").get<std::string>());
-        if (code != 0) {
-            QR_LOG(warn, "ParseAccessToken", "parse access token failed, code {}, msg {}", code, msg);
+        const sm::ApiReply envelope = sm::ReadApiReply(reply);
+        const std::string msg = sm::ToUnicode(envelope.msg);
+        if (!envelope.code.Is(0)) {
+            QR_LOG(warn, "ParseAccessToken", "parse access token failed, code {}, msg {}", envelope.code.Text(), msg);
             return false;
         }
-        token = json.at("data").at("accessToken").get<std::string>();
+        token = envelope.json.at("data").at("accessToken").get<std::string>();
         return !token.empty();
     } catch (const nlohmann::json::parse_error& e) {
         QR_LOG(err, "ParseAccessToken", "parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte,

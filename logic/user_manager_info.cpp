@@ -7,6 +7,7 @@
 #include "logic/user_phone.h"
 #include "logic/user_qq.h"
 #include "logic/user_wechat.h"
+#include "utils/sm_api_reply.h"
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kUserInfoTimeoutMs = 20000;
-constexpr int kCodeSignedInElsewhere = 10505;
 
 }  // namespace
 
@@ -54,15 +54,14 @@ bool UserManager::GetUserInfo(const std::string& token, int loginType, std::wstr
 
     std::lock_guard<std::mutex> lock(userLock_);
     try {
-        const auto json = nlohmann::json::parse(reply);
-        const int code = json.at("code").get<int>();
-        const std::string msg = json.at("msg").get<std::string>();
-        if (code != 0) {
-            SM_LOG_WARN("request user info failed, code {}, msg {}", code, msg);
+        const sm::ApiReply envelope = sm::ReadApiReply(reply);
+        if (!envelope.code.Is(0)) {
+            SM_LOG_WARN("request user info failed, code {}, msg {}", envelope.code.Text(), envelope.msg);
             // For 10505 the HTTP client has already told the windows.
-            if (code != kCodeSignedInElsewhere) error = sm::ToWString(sm::ToUnicode(msg));
+            if (!envelope.code.Is(sm::kApiCodeSignedInElsewhere)) error = sm::ToWString(sm::ToUnicode(envelope.msg));
             return false;
         }
+        const auto& json = envelope.json;
         // Every field is read before the record changes, so that a reply
         // missing one never leaves a record mixed from two accounts.
         const auto& data = json.at("data");

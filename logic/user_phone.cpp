@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "utils/sm_api_reply.h"
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
@@ -51,11 +52,10 @@ bool UserPhone::ParseRequestCode(const std::string& reply, std::wstring& error) 
         return false;
     }
     try {
-        const auto json = nlohmann::json::parse(reply);
-        const int code = json.at("code").get<int>();
-        const std::string msg = sm::ToUnicode(json.at("msg").get<std::string>());
-        if (code != 0) {
-            SM_LOG_WARN("request code refused, code {}, msg {}", code, msg);
+        const sm::ApiReply envelope = sm::ReadApiReply(reply);
+        const std::string msg = sm::ToUnicode(envelope.msg);
+        if (!envelope.code.Is(0)) {
+            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), msg);
             error = sm::ToWString(msg);
             return false;
         }
@@ -94,15 +94,14 @@ bool UserPhone::ParseAccessToken(const std::string& reply, std::string& token, s
         return false;
     }
     try {
-        const auto json = nlohmann::json::parse(reply);
-        const int code = json.at("code").get<int>();
-        const std::string msg = sm::ToUnicode(json.at("msg").get<std::string>());
-        if (code != 0) {
-            SM_LOG_WARN("parse access token failed, code {}, msg {}", code, msg);
+        const sm::ApiReply envelope = sm::ReadApiReply(reply);
+        const std::string msg = sm::ToUnicode(envelope.msg);
+        if (!envelope.code.Is(0)) {
+            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(), msg);
             error = sm::ToWString(msg);
             return false;
         }
-        token = json.at("data").at("accessToken").get<std::string>();
+        token = envelope.json.at("data").at("accessToken").get<std::string>();
         return !token.empty();
     } catch (const nlohmann::json::parse_error& e) {
         SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte, e.id, e.what(),

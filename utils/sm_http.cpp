@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "utils/sm_api_reply.h"
 #include "utils/sm_curl.h"
 #include "utils/sm_log.h"
 #include "utils/sm_string.h"
@@ -18,7 +19,6 @@ namespace sm {
 
 namespace {
 
-constexpr int kNeedLoginCode = 10505;
 constexpr int kQueueWaitMs = 10;
 
 }  // namespace
@@ -300,16 +300,7 @@ void Http::RespTh(Http* http) {
 void Http::checkNeedLogin(const std::string& response) {
     if (response.empty()) return;
     try {
-        const nlohmann::json reply = nlohmann::json::parse(response);
-        if (!reply.is_object() || !reply.contains("code")) return;
-        const nlohmann::json& member = reply["code"];
-        int code = 0;
-        if (member.is_number_integer()) {
-            code = member.get<int>();
-        } else if (member.is_string()) {
-            code = atoi(member.get<std::string>().c_str());
-        }
-        if (code != kNeedLoginCode) return;
+        if (!SaysSignedInElsewhere(response)) return;
         // The account manager's listeners learn that the account is signed in
         // elsewhere; the send is synchronous, on this thread.
         Singleton<UserManager>::Instance()->NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);

@@ -10,8 +10,10 @@
 #include "logic/user_manager.h"
 #include "logic/user_messages.h"
 #include "tests/config/settings_test_util.h"
+#include "tests/support/api_code_cases.h"
 #include "tests/support/standin.h"
 #include "tests/support/ui_thread_window.h"
+#include "utils/sm_api_reply.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
 
@@ -126,7 +128,7 @@ TEST(ParseConfig, RepliesTable) {
         {"code that is not a number",
          {string_code},
          {"baidu", "youdao", false},
-         {TypeErrorLine(string_code, [] { json("0").get<int>(); })}},
+         {TypeErrorLine(string_code, [&] { sm::ReadApiReply(string_code); })}},
         {"no data", {R"({"code":0,"msg":"ok"})"}, {"baidu", "youdao", false}, {}},
         {"signed in elsewhere",
          {elsewhere},
@@ -146,6 +148,29 @@ TEST(ParseConfig, RepliesTable) {
         EXPECT_EQ(state.vertical, c.expected.vertical) << c.name;
         EXPECT_EQ(state.paragraph, c.expected.paragraph) << c.name;
         EXPECT_EQ(LogLines(log), c.log) << c.name;
+    }
+}
+
+// Every reply code through the remote-settings reader: only the integer 0 is
+// success, a non-zero integer is logged as it is, any other value is a type
+// error; the transfer settings are stored only on success.
+TEST(ParseConfig, CodeTable) {
+    for (const sm_test::ApiCodeCase& c : sm_test::kApiCodeCases) {
+        const std::string reply =
+            sm_test::ApiCodeReply(c, R"(,"data":{"config":{"trans_config":"{\"precise_ocr\":\"huoshan\"}"}})");
+        SCOPED_TRACE(reply);
+        std::vector<std::string> log;
+        if (c.text == nullptr) {
+            log.push_back(TypeErrorLine(reply, [&] { sm::ReadApiReply(reply); }));
+        } else if (!c.success) {
+            log.push_back(std::string("[W][ConfigManager::ParseConfig] request config failed, code ") + c.text +
+                          ", msg m");
+        }
+        ConfigManager m;
+        LogCapture capture;
+        m.ParseConfig(reply);
+        EXPECT_EQ(StateOf(m).horizontal, c.success ? "huoshan" : "baidu");
+        EXPECT_EQ(LogLines(capture), log);
     }
 }
 

@@ -102,6 +102,17 @@ TEST_F(UserInfoTest, FailedTokenLoginTellsWhyAndKeepsTheRecord) {
          "",
          "parse json failed with exception, json is "
          "\r\n{\"code\":0,\"data\":{\"avatar\":\"\",\"userId\":8},\"msg\":\"ok\"}"},
+        // A code beyond 32 bits is not 10505, whatever its low bits: the text comes.
+        {"code 2^32 + 10505",
+         {{"body", R"({"code":4294977801,"msg":"busy"})"}},
+         "tk-1",
+         "busy",
+         "request user info failed, code 4294977801, msg busy"},
+        {"boolean code",
+         {{"body", R"({"code":true,"msg":"x"})"}},
+         "tk-1",
+         "",
+         "parse json failed with exception, json is \r\n{\"code\":true,\"msg\":\"x\"}"},
         {"user id of another type",
          {{"json", Ok(Data(1.5, "n"))}},
          "tk-1",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "logic/user_manager.h"
+#include "tests/support/api_code_cases.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/standin.h"
 #include "tests/support/ui_thread_window.h"
@@ -246,6 +247,27 @@ TEST_F(HttpTest, SignedInElsewhereReachesTheListenerWindows) {
             parseErrors += line.text.rfind("parse json failed with exception, byte ", 0) == 0 ? 1 : 0;
         }
         EXPECT_EQ(parseErrors, c.parseErrors);
+    }
+}
+
+// Every width, sign and type of reply code: only the integer 10505 and a text
+// that begins with those digits sign the user out; a large integer never folds
+// into 10505.
+TEST_F(HttpTest, SignedInElsewhereCodeTable) {
+    UserManager* users = sm::Singleton<UserManager>::Instance();
+    for (const sm_test::ApiCodeCase& c : sm_test::kApiCodeCases) {
+        const std::string body = sm_test::ApiCodeReply(c);
+        SCOPED_TRACE(body);
+        ASSERT_TRUE(StandInScript({{"path", "/api"}, {"times", 1}, {"body", body}}));
+        sm_test::UiThreadWindow listener;
+        users->AddListener(listener.Hwnd());
+        sm_test::LogCapture log;
+        const SyncResult r = Get("/api", -1, true);
+        users->RemoveListener(listener.Hwnd());
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.response, body);
+        EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), c.signsOut ? 1 : 0);
+        EXPECT_TRUE(log.Lines().empty());
     }
 }
 
