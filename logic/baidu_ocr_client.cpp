@@ -1,8 +1,5 @@
 #include "logic/baidu_ocr_client.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -11,6 +8,7 @@
 #include "logic/lexoria_curl.h"
 #include "logic/lexoria_services.h"
 #include "utils/sm_string.h"
+#include "utils/sm_uuid.h"
 
 const std::string BaiduOcrClient::kTokenUrl = std::string(kBaiduPublicBase) + "/oauth/2.0/token";
 const std::string BaiduOcrClient::kBase64Chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -205,29 +203,8 @@ CURLcode BaiduOcrClient::Transfer(const TransferSettings& settings, const std::s
     return rc;
 }
 
-std::string BaiduOcrClient::Base64Encode(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
-        out += kBase64Chars[(n >> 18) & 63];
-        out += kBase64Chars[(n >> 12) & 63];
-        out += kBase64Chars[(n >> 6) & 63];
-        out += kBase64Chars[n & 63];
-    }
-    const size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-        if (rest == 2) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kBase64Chars[(n >> 18) & 63];
-        out += kBase64Chars[(n >> 12) & 63];
-        out += rest == 2 ? kBase64Chars[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
+// Standard Base64 over kBase64Chars, padded: the program's one encoder.
+std::string BaiduOcrClient::Base64Encode(const std::string& bytes) { return sm::ToBase64(bytes); }
 
 std::string BaiduOcrClient::UriEncode(const std::string& text, bool encodeSlash) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -255,20 +232,9 @@ std::string BaiduOcrClient::UtcTime(std::time_t time) {
     return std::string(text, n);
 }
 
+// Empty when the MAC cannot be computed (sm::Hmac gives no bytes then).
 std::string BaiduOcrClient::HmacSha256Hex(const std::string& data, const std::string& key) {
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac, &length)) {
-        return {};
-    }
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[mac[i] >> 4];
-        hex += kHex[mac[i] & 15];
-    }
-    return hex;
+    return sm::ToHex(sm::Hmac("sha256", key, data));
 }
 
 namespace {

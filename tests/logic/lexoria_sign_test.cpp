@@ -119,6 +119,13 @@ TEST(BaiduHelpers, Base64) {
         {std::string("\xFF\xFE\x00", 3), "//4A"}, {"\xFB\xFF", "+/8="},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(BaiduOcrClient::Base64Encode(bytes), text) << text;
+    // Each six-bit value becomes its character of the client's alphabet.
+    ASSERT_EQ(BaiduOcrClient::kBase64Chars.size(), 64u);
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(BaiduOcrClient::Base64Encode(std::string(1, static_cast<char>(i << 2))),
+                  BaiduOcrClient::kBase64Chars.substr(i, 1) + "A==")
+            << i;
+    }
 }
 
 }  // namespace
