@@ -21,8 +21,10 @@ class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
   protected:
     // base_sink holds mutex_ around both calls.
     void sink_it_(const spdlog::details::log_msg& msg) override {
+        const std::string file = msg.source.filename != nullptr ? msg.source.filename : "";
         const char* function = msg.source.funcname != nullptr ? msg.source.funcname : "";
-        lines_.push_back({msg.level, function, std::string(msg.payload.data(), msg.payload.size())});
+        lines_.push_back({msg.level, file.substr(file.find_last_of("/\\") + 1), function,
+                          std::string(msg.payload.data(), msg.payload.size())});
     }
     void flush_() override {}
 

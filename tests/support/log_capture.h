@@ -20,6 +20,7 @@ class LogCapture {
 
     struct Line {
         spdlog::level::level_enum level;
+        std::string file;      // the source file's name, without its folder
         std::string function;  // as given by the log macros
         std::string text;      // the formatted message alone
     };

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <memory>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -50,23 +50,19 @@ TEST(SmEnv, PlainFileNamedLogCountsAsTheFolder) {
     ASSERT_TRUE(sm_test::RemoveTree(log));
 }
 
-// The default logger replaced by one that keeps "level message" lines in memory.
+// The shared capture, read as "level message" lines.
 class LogCapture {
   public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text_);
-        sink->set_pattern("%l %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const sm_test::LogCapture::Line& line : capture_.Lines()) {
+            lines.push_back(std::string(spdlog::level::to_string_view(line.level).data()) + " " + line.text);
+        }
+        return lines;
     }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> Lines() const { return sm_test::Lines(text_.str()); }
 
   private:
-    std::shared_ptr<spdlog::logger> previous_;
-    std::ostringstream text_;
+    sm_test::LogCapture capture_;
 };
 
 std::string EnvVar(const char* name) {

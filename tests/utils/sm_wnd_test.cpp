@@ -3,13 +3,12 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <memory>
-#include <sstream>
 #include <utility>
 #include <vector>
+
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -40,26 +39,6 @@ Window MakeWindow() {
                                   nullptr, GetModuleHandleW(nullptr), nullptr));
 }
 
-// Sends the default logger's lines to a string for the life of the object.
-class LogCapture {
-  public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto logger =
-            std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_st>(out_));
-        logger->set_pattern("%l|%s|%!|%v");
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() {
-        spdlog::set_default_logger(previous_);
-        spdlog::drop("capture");  // its sink writes to this object
-    }
-    std::string Text() const { return out_.str(); }
-
-  private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
-
 TEST(SmWndSetIcon, SetsTheBigAndSmallIcons) {
     Window wnd = MakeWindow();
     ASSERT_TRUE(wnd);
@@ -77,11 +56,15 @@ TEST(SmWndSetIcon, SetsTheBigAndSmallIcons) {
 }
 
 TEST(SmWndSetIcon, NullWindowIsLoggedAndGetsNothing) {
-    LogCapture log;
+    sm_test::LogCapture log;
     g_set_icon.clear();
     sm::WndSetIcon(nullptr, LoadIconW(nullptr, IDI_APPLICATION));
-    EXPECT_EQ(log.Text(),
-              std::string("warning|sm_wnd.cpp|sm::WndSetIcon|wnd is invalid") + spdlog::details::os::default_eol);
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, spdlog::level::warn);
+    EXPECT_EQ(lines[0].file, "sm_wnd.cpp");
+    EXPECT_EQ(lines[0].function, "sm::WndSetIcon");
+    EXPECT_EQ(lines[0].text, "wnd is invalid");
     EXPECT_TRUE(g_set_icon.empty());
 }
 
