@@ -2,3 +2,4 @@
 #   scripts/wine-test build/benchmarks/lexoria_bench.exe [tasks]
 add_executable(lexoria_bench ${CMAKE_CURRENT_LIST_DIR}/lexoria_bench.cpp)
 target_link_libraries(lexoria_bench PRIVATE sunmere_test_support)
+target_link_libraries(lexoria_bench PRIVATE psapi)

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "logic/lexoria_curl.h"
 #include "logic/lexoria_services.h"
+#include "utils/sm_curl.h"
 #include "utils/sm_string.h"
 #include "utils/sm_uuid.h"
 
@@ -189,11 +189,10 @@ CURLcode BaiduOcrClient::Transfer(const TransferSettings& settings, const std::s
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBlock);
     if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_WRITEDATA, &response);
-    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutMs));
-    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutMs));
-    if (rc == CURLE_OK) rc = CurlVerifyPeer(h);
-    if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_VERBOSE, settings.verbose ? 1L : 0L);
+    if (rc == CURLE_OK) {
+        rc = CurlSetCommonOptions(h, {static_cast<long>(settings.connectTimeoutMs),
+                                      static_cast<long>(settings.timeoutMs), ExtraCaFile(), settings.verbose});
+    }
     if (rc == CURLE_OK && body) {
         rc = curl_easy_setopt(h, CURLOPT_POST, 1L);
         if (rc == CURLE_OK) rc = curl_easy_setopt(h, CURLOPT_POSTFIELDS, body->c_str());

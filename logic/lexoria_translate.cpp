@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "logic/lexoria.h"
-#include "logic/lexoria_curl.h"
 #include "logic/lexoria_lang.h"
 #include "logic/lexoria_services.h"
+#include "utils/sm_curl.h"
 #include "utils/sm_log.h"
 #include "utils/sm_string.h"
 #include "utils/sm_time.h"
@@ -43,11 +43,7 @@ Transfer PostForm(CURL* curl, const std::string& url, const std::string& form) {
     if (rc == CURLE_OK) rc = curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
     if (rc == CURLE_OK) rc = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Lexoria::WriteCallback);
     if (rc == CURLE_OK) rc = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t.body);
-    if (rc == CURLE_OK) rc = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (rc == CURLE_OK) rc = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
-    if (rc == CURLE_OK) rc = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 3000L);
-    if (rc == CURLE_OK) rc = CurlVerifyPeer(curl);
-    if (rc == CURLE_OK) rc = curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    if (rc == CURLE_OK) rc = CurlSetCommonOptions(curl, {3000L, 3000L, ExtraCaFile(), false});
     if (rc == CURLE_OK) rc = curl_easy_perform(curl);
     t.perform = rc;
     if (rc == CURLE_OK) t.info = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.status);

@@ -11,3 +11,13 @@ sunmere_deps() {
     k=$(cat "$SUNMERE_CACHE/deps.key" 2>/dev/null) || return 1
     [ -d "$SUNMERE_CACHE/deps-$k" ] && echo "$SUNMERE_CACHE/deps-$k"
 }
+
+# Version of the Wine prefix's registry settings (scripts/setup applies them
+# again to a prefix stamped with another version).
+SUNMERE_WINE_SETTINGS=2
+
+# True when the Wine prefix is made and carries the current settings.
+sunmere_prefix_current() {
+    [ -f "$SUNMERE_WINEPREFIX/.sunmere-ready" ] &&
+        [ "$(cat "$SUNMERE_WINEPREFIX/.sunmere-settings" 2>/dev/null)" = "$SUNMERE_WINE_SETTINGS" ]
+}

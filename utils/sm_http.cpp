@@ -135,7 +135,6 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
     CURLcode code = CURLE_OK;
     const long post = request.post ? 1L : 0L;
     const long timeout = request.timeout;
-    const long verbose = 0L;
     if ((code = curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str())) != CURLE_OK) {
         SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_URL, {}) failed with {}, {}", request.url, static_cast<int>(code),
                      CurlErrorText(code));
@@ -170,44 +169,9 @@ bool Http::SetOptions(void* handle, HttpRequest& request) {
                      CurlErrorText(code));
         return false;
     }
-    if ((code = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_NOSIGNAL, 1) failed with {}, {}", static_cast<int>(code),
-                     CurlErrorText(code));
-        return false;
-    }
-    if ((code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_CONNECTTIMEOUT_MS, {}) failed with {}, {}", timeout,
-                     static_cast<int>(code), CurlErrorText(code));
-        return false;
-    }
-    if ((code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_TIMEOUT_MS, {}) failed with {}, {}", timeout,
-                     static_cast<int>(code), CurlErrorText(code));
-        return false;
-    }
-    // Peers are verified against the system's certificate store, and their
-    // certificate must name the host.
-    if ((code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_SSL_VERIFYPEER, 1) failed with {}, {}", static_cast<int>(code),
-                     CurlErrorText(code));
-        return false;
-    }
-    if ((code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_SSL_VERIFYHOST, 2) failed with {}, {}", static_cast<int>(code),
-                     CurlErrorText(code));
-        return false;
-    }
-    if ((code = curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA))) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_SSL_OPTIONS, CURLSSLOPT_NATIVE_CA) failed with {}, {}",
-                     static_cast<int>(code), CurlErrorText(code));
-        return false;
-    }
-    if ((code = curl_easy_setopt(curl, CURLOPT_VERBOSE, verbose)) != CURLE_OK) {
-        SM_LOG_ERROR("curl_easy_setopt(..., CURLOPT_VERBOSE, {}) failed with {}, {}", verbose, static_cast<int>(code),
-                     CurlErrorText(code));
-        return false;
-    }
-    return true;
+    // Peers are verified against the system's roots, and their certificate
+    // must name the host.
+    return CurlSetCommonOptions(curl, {timeout, timeout, "", false}) == CURLE_OK;
 }
 
 bool Http::RequestOnce(HttpRequest& request) {

@@ -297,4 +297,23 @@ TEST_F(LexoriaServices, CertificatesAreVerified) {
     EXPECT_TRUE(sm_test::StandInRequests().empty());
 }
 
+// The authorities of SUNMERE_CA_FILE (the stand-in's certificate, set by
+// UseStandIn) are trusted besides the system's roots, by both of the engine's
+// own transfers.
+TEST_F(LexoriaServices, ExtraAuthoritiesAreTrusted) {
+    SetEnvironmentVariableA("SUNMERE_YOUDAO_BASE", sm_test::StandInTlsUrl().c_str());
+    Lines lines = {Line("a")};
+    ASSERT_TRUE(Lexoria::Translate(task_, lines)) << task_.transErrInfo;
+    EXPECT_EQ(lines[0].dst, L"[zh-CHS]a");
+    ASSERT_TRUE(sm_test::StandInFixture({{"service", "baidu_ocr"}, {"lines", kTwoLines}}));
+    Lines read;
+    ASSERT_TRUE(Lexoria::OCRBaidu(false, task_, read));
+    EXPECT_EQ(read.size(), 2u);
+    for (const char* path : {kTranslatePath, kBaiduOcrPath}) {
+        const auto requests = RequestsTo(path);
+        ASSERT_EQ(requests.size(), 1u) << path;
+        EXPECT_EQ(requests[0]["scheme"], "https") << path;
+    }
+}
+
 }  // namespace
