@@ -1,0 +1,1 @@
+sunmere_add_test(main_region_logic_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_region_logic_test.cpp)

@@ -1,0 +1,1 @@
+sunmere_add_test(result_clip_confirm_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/result_clip_confirm_test.cpp)
