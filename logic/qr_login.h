@@ -17,7 +17,7 @@
 
 template <typename Names>
 class QrLogin : public IUser {
-public:
+  public:
     // True when a token is held already or a worker has been started.
     bool Login();
     // Stops and joins an earlier worker, then starts a new one with no token.
@@ -34,11 +34,11 @@ public:
     static bool ParseQrUrl(const std::string& reply, std::string& state, std::string& url);
     static bool ParseAccessToken(const std::string& reply, std::string& token);
 
-protected:
+  protected:
     QrLogin() = default;
     ~QrLogin();
 
-private:
+  private:
     void Worker();
     bool Stopped();                                  // logs "worker stopped" when set
     std::string PollToken(const std::string& body);  // empty when stopped

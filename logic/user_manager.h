@@ -25,7 +25,7 @@ class UserQQ;
 class UserWechat;
 
 class UserManager {
-public:
+  public:
     UserManager();
     ~UserManager();
     UserManager(const UserManager&) = delete;
@@ -79,7 +79,7 @@ public:
     // source replacing the earlier translation).
     void TranslateEnd(const LexoriaSource& task, const std::vector<LexoriaResult>& lines);
 
-private:
+  private:
     void CmdTh();
     void Dispatch(const UserManagerCommand& cmd);
     void Push(int type, std::shared_ptr<void> payload);

@@ -13,7 +13,7 @@
 #include <thread>
 
 class WorkerThread {
-public:
+  public:
     WorkerThread();
     ~WorkerThread();  // joins a thread still running
     WorkerThread(const WorkerThread&) = delete;
@@ -25,7 +25,7 @@ public:
     bool Joinable() const { return thread_.joinable(); }
     void Join();
 
-private:
+  private:
     std::thread thread_;
     HANDLE finished_ = nullptr;  // manual-reset event, set when the body has returned
 };

@@ -14,7 +14,7 @@ namespace {
 using namespace lexoria_test;
 
 class LexoriaWorker : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(sm_test::StandInReset());
         UseStandIn(true);
@@ -59,10 +59,10 @@ TEST_F(LexoriaWorker, TasksQueuedBeforeInitRunInOrder) {
 
 TEST_F(LexoriaWorker, ParagraphFlagMergesBeforeTranslationAndCountsOcrLines) {
     SetRemote("baidu", true);
-    ASSERT_TRUE(sm_test::StandInFixture(
-        {{"service", "baidu_ocr"},
-         {"lines", {FixtureLine("one ", 10, 10, 200, 20), FixtureLine("two", 10, 34, 150, 20),
-                    FixtureLine("far", 400, 300, 50, 20)}}}));
+    ASSERT_TRUE(sm_test::StandInFixture({{"service", "baidu_ocr"},
+                                         {"lines",
+                                          {FixtureLine("one ", 10, 10, 200, 20), FixtureLine("two", 10, 34, 150, 20),
+                                           FixtureLine("far", 400, 300, 50, 20)}}}));
     Recorder recorder;
     Lexoria engine;
     engine.Init(&recorder);
@@ -87,10 +87,13 @@ TEST_F(LexoriaWorker, TimingsCoverEachStep) {
     ASSERT_TRUE(sm_test::StandInScript(
         {{"path", kBaiduOcrPath},
          {"delay_ms", 300},
-         {"json", {{"log_id", 5}, {"words_result", {{{"words", "w"},
-                                                    {"location", {{"left", 1}, {"top", 2}, {"width", 3}, {"height", 4}}},
-                                                    {"vertexes_location", {{{"x", 1}, {"y", 2}}, {{"x", 4}, {"y", 2}},
-                                                                           {{"x", 4}, {"y", 6}}, {{"x", 1}, {"y", 6}}}}}}}}}}));
+         {"json",
+          {{"log_id", 5},
+           {"words_result",
+            {{{"words", "w"},
+              {"location", {{"left", 1}, {"top", 2}, {"width", 3}, {"height", 4}}},
+              {"vertexes_location",
+               {{{"x", 1}, {"y", 2}}, {{"x", 4}, {"y", 2}}, {{"x", 4}, {"y", 6}}, {{"x", 1}, {"y", 6}}}}}}}}}}));
     ASSERT_TRUE(sm_test::StandInScript(
         {{"path", kTranslatePath}, {"delay_ms", 200}, {"json", {{"errorCode", "0"}, {"translation", {"W\n"}}}}}));
     Recorder recorder;
@@ -186,8 +189,10 @@ TEST_F(LexoriaWorker, UninitWhileIdleEndsTheWorker) {
 TEST_F(LexoriaWorker, UninitFinishesTheRunningTaskAndDropsTheQueue) {
     // The first OCR request is held by the stand-in for two seconds; the
     // request is recorded on arrival, so the task is known to be running.
-    ASSERT_TRUE(sm_test::StandInScript(
-        {{"path", kBaiduOcrPath}, {"times", 1}, {"delay_ms", 2000}, {"json", {{"log_id", 1}, {"words_result", nlohmann::json::array()}}}}));
+    ASSERT_TRUE(sm_test::StandInScript({{"path", kBaiduOcrPath},
+                                        {"times", 1},
+                                        {"delay_ms", 2000},
+                                        {"json", {{"log_id", 1}, {"words_result", nlohmann::json::array()}}}}));
     Recorder recorder;
     Lexoria engine;
     engine.Init(&recorder);

@@ -109,7 +109,7 @@ TEST(QrLoginParse, PollReplies) {
 }
 
 class QrLogin : public sm_test::AccountTest {
-protected:
+  protected:
     void SetUp() override {
         AccountTest::SetUp();
         opened_ = sm::ExeDir() + L"\\opened_url.txt";

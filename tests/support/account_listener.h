@@ -25,7 +25,7 @@ struct AccountMessage {
 };
 
 class AccountListener {
-public:
+  public:
     // `onMessage` (optional) runs inside the window procedure after the copy.
     explicit AccountListener(std::function<void(const AccountMessage&)> onMessage = nullptr);
 
@@ -35,7 +35,7 @@ public:
     // within a generous bound (a hang guard, not a timing check).
     bool WaitForCount(size_t count) const;
 
-private:
+  private:
     void OnMessage(const ReceivedMessage& received);
 
     std::function<void(const AccountMessage&)> onMessage_;

@@ -22,7 +22,7 @@ TEST(BlockingQueue, FreshQueueIsEmpty) {
 
 // Pushes one element after a pause, from another thread.
 class LatePusher {
-public:
+  public:
     LatePusher(BlockingQueue<int>& q, int value, int after_ms)
         : thread_([&q, value, after_ms] {
               std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
@@ -30,7 +30,7 @@ public:
           }) {}
     ~LatePusher() { thread_.join(); }
 
-private:
+  private:
     std::thread thread_;
 };
 
