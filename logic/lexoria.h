@@ -12,10 +12,10 @@
 #include <list>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "logic/lexoria_types.h"
+#include "utils/sm_worker_thread.h"
 
 // The parts of a VolcEngine request signature, made from one moment in time.
 struct VolcEngineSignature {
@@ -90,5 +90,5 @@ class Lexoria {
     std::mutex mutex_;
     std::condition_variable cond_;
     std::list<LexoriaSource> tasks_;
-    std::thread thread_;
+    sm::WorkerThread thread_;  // its join serves messages sent to the stopping thread
 };

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "logic/iuser.h"
-#include "logic/worker_thread.h"
+#include "utils/sm_worker_thread.h"
 
 template <typename Names>
 class QrLogin : public IUser {
@@ -47,6 +47,6 @@ class QrLogin : public IUser {
     std::atomic<bool> stop_{true};
     std::mutex worker_mutex_;
     std::condition_variable worker_cv_;
-    WorkerThread worker_;
+    sm::WorkerThread worker_;
     std::string token_;
 };

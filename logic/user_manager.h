@@ -17,8 +17,8 @@
 #include "logic/user_info.h"
 #include "logic/user_manager_command.h"
 #include "logic/user_messages.h"
-#include "logic/worker_thread.h"
 #include "utils/blocking_queue.h"
+#include "utils/sm_worker_thread.h"
 
 class UserPhone;
 class UserQQ;
@@ -31,11 +31,14 @@ class UserManager {
     UserManager(const UserManager&) = delete;
     UserManager& operator=(const UserManager&) = delete;
 
-    // Starts the worker thread (true also when it runs already).
+    // Starts the worker thread (true also when it runs already) and installs
+    // the HTTP client's need-login handler, which sends WM_USER_NEED_LOGIN to
+    // the listeners.
     bool Open();
-    // Stops the worker thread and the QQ and WeChat login workers, drops the
-    // commands still queued and empties the listener list. Messages that the
-    // stopping threads send to this thread's windows meanwhile are handled.
+    // Removes that handler, stops the worker thread and the QQ and WeChat
+    // login workers, drops the commands still queued and empties the listener
+    // list. Messages that the stopping threads send to this thread's windows
+    // meanwhile are handled.
     void Close();
 
     // Listener windows, in the order of registration, without duplicates.
@@ -105,7 +108,7 @@ class UserManager {
     void PostMessageToListeners(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::atomic<bool> stop_{false};
-    WorkerThread cmdThread_;  // runs CmdTh; "open" while joinable
+    sm::WorkerThread cmdThread_;  // runs CmdTh; "open" while joinable
     BlockingQueue<UserManagerCommand> queue_;
 
     std::mutex listenerLock_;

@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "tests/logic/lexoria_test_util.h"
+#include "tests/support/child_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_image.h"
+#include "tests/support/this_thread_window.h"
 
 namespace {
 
@@ -245,6 +247,45 @@ TEST_F(LexoriaWorker, RestartsAfterUninit) {
     ASSERT_TRUE(recorder.Wait(1));
     engine.Uninit();
     EXPECT_EQ(recorder.Results()[0].id, 8);
+}
+
+// Reports each result the way the result window does: a synchronous send to a
+// window of the thread that owns the engine.
+class SendingCallback : public ILexoriaCallback {
+  public:
+    static constexpr UINT kResult = WM_USER + 924;
+    explicit SendingCallback(HWND wnd) : wnd_(wnd), sending_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~SendingCallback() { CloseHandle(sending_); }
+    void OnLexoriaResult(int id, bool, LexoriaSource&, std::vector<LexoriaResult>&) override {
+        SetEvent(sending_);
+        SendMessageW(wnd_, kResult, static_cast<WPARAM>(id), 0);
+    }
+    bool WaitSending() const { return WaitForSingleObject(sending_, 60000) == WAIT_OBJECT_0; }
+
+  private:
+    HWND wnd_;
+    HANDLE sending_;
+};
+
+constexpr wchar_t kStopChild[] = L"SUNMERE_LEXORIA_STOP_CHILD";
+
+// A plain join hangs here for ever, so this runs in a child process.
+TEST_F(LexoriaWorker, ChildUninitServesACallbackSendingToItsThread) {
+    if (!sm_test::InTestChild(kStopChild)) GTEST_SKIP() << "child only";
+    sm_test::ThisThreadWindow own;
+    SendingCallback callback(own.Hwnd());
+    Lexoria engine;
+    ASSERT_TRUE(engine.Init(&callback));
+    engine.AddTask(4, 2, 0, jpeg_, region_);
+    // Nothing pumps this thread's messages from here on but the stop.
+    ASSERT_TRUE(callback.WaitSending());
+    engine.Uninit();
+    EXPECT_EQ(own.Count(SendingCallback::kResult), 1);
+}
+
+TEST_F(LexoriaWorker, UninitServesACallbackSendingToTheStoppingThread) {
+    if (sm_test::InTestChild(kStopChild)) GTEST_SKIP() << "parent only";
+    EXPECT_EQ(sm_test::RunTestChild(kStopChild, L"LexoriaWorker.ChildUninitServesACallbackSendingToItsThread"), 0u);
 }
 
 }  // namespace

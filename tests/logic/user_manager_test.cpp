@@ -1,11 +1,15 @@
 #include "logic/user_manager.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/standin.h"
 #include "tests/support/ui_thread_window.h"
+#include "utils/sm_http.h"
+#include "utils/sm_singleton.h"
 
 namespace {
 
@@ -102,6 +106,40 @@ TEST(UserManager, FailedDeliveryIsLoggedAndLaterListenersAreServed) {
     manager.NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
     EXPECT_EQ(log.Count(fmt::format("PostMessage failed, last error {}", ERROR_INVALID_WINDOW_HANDLE)), 1);
     EXPECT_EQ(live.Count(WM_USER_NEED_LOGIN), 1);
+}
+
+TEST(UserManager, OpenManagerHearsOfASignInElsewhereBeforeTheRequestReturns) {
+    // As at start-up: libcurl initialised, the HTTP client used from any thread.
+    curl_global_init(CURL_GLOBAL_ALL);
+    ASSERT_TRUE(sm_test::StandInReset());
+    ASSERT_TRUE(sm_test::StandInScript({{"path", "/api"}, {"json", {{"code", 10505}, {"msg", "elsewhere"}}}}));
+    auto checkedGet = [] {
+        std::string error;
+        int status = 0;
+        std::string response;
+        return sm::Singleton<sm::Http>::Instance()->GetSync(error, status, response, sm_test::StandInUrl() + "/api", {},
+                                                            -1, true);
+    };
+    UserManager manager;
+    UiThreadWindow listener;
+    manager.AddListener(listener.Hwnd());
+    EXPECT_TRUE(checkedGet());
+    EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), 0) << "a manager that is not open installs nothing";
+
+    ASSERT_TRUE(manager.Open());
+    EXPECT_TRUE(checkedGet());
+    const auto received = listener.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].message, WM_USER_NEED_LOGIN);
+    EXPECT_EQ(received[0].wParam, 0u);
+    EXPECT_EQ(received[0].lParam, 0);
+    EXPECT_TRUE(received[0].fromSend);
+
+    manager.Close();
+    manager.AddListener(listener.Hwnd());
+    EXPECT_TRUE(checkedGet());
+    EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), 1) << "Close removes the handler";
+    curl_global_cleanup();
 }
 
 TEST(UserManager, MessageValues) {

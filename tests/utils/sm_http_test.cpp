@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "logic/user_manager.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/standin.h"
 #include "tests/support/ui_thread_window.h"
@@ -26,6 +25,14 @@ using sm::Http;
 using sm_test::StandInRequests;
 using sm_test::StandInScript;
 using sm_test::StandInUrl;
+
+// The account manager's notice of a sign-in elsewhere (WM_USER_NEED_LOGIN),
+// which it sends to its listeners from the handler it installs.
+constexpr UINT kNeedLogin = WM_USER + 200;
+
+Http::NeedLoginHandler SendNeedLoginTo(const sm_test::UiThreadWindow& listener) {
+    return [&listener] { SendMessageW(listener.Hwnd(), kNeedLogin, 0, 0); };
+}
 
 struct SyncResult {
     bool ok = false;
@@ -220,7 +227,7 @@ TEST_F(HttpTest, SignedInElsewhereReachesTheListenerWindows) {
         {{{"json", {{"code", 10505}}}}, false, 0, 0},
         {{{"json", {{"code", 10505}}}, {"status", 500}}, true, 0, 0},
     };
-    UserManager* users = sm::Singleton<UserManager>::Instance();
+    Http* client = sm::Singleton<Http>::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.dump() + (c.checkLogin ? " checked" : " unchecked"));
         json script = c.script;
@@ -228,15 +235,15 @@ TEST_F(HttpTest, SignedInElsewhereReachesTheListenerWindows) {
         script["times"] = 1;
         ASSERT_TRUE(StandInScript(script));
         sm_test::UiThreadWindow listener;
-        users->AddListener(listener.Hwnd());
+        client->SetNeedLoginHandler(SendNeedLoginTo(listener));
         sm_test::LogCapture log;
         Get("/api", -1, c.checkLogin);
-        users->RemoveListener(listener.Hwnd());
+        client->SetNeedLoginHandler(nullptr);
         // The notice is sent before the request returns: no waiting here.
         const auto received = listener.Received();
         ASSERT_EQ(static_cast<int>(received.size()), c.notified);
         for (const auto& m : received) {
-            EXPECT_EQ(m.message, WM_USER_NEED_LOGIN);
+            EXPECT_EQ(m.message, kNeedLogin);
             EXPECT_EQ(m.wParam, 0u);
             EXPECT_EQ(m.lParam, 0);
             EXPECT_TRUE(m.fromSend);
@@ -268,8 +275,8 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     ASSERT_TRUE(StandInScript({{"path", "/first"}, {"json", {{"code", 10505}}}}));
     ASSERT_TRUE(StandInScript({{"path", "/second"}, {"status", 404}, {"body", "no"}}));
     sm_test::UiThreadWindow listener;
-    sm::Singleton<UserManager>::Instance()->AddListener(listener.Hwnd());
     Http http;
+    http.SetNeedLoginHandler(SendNeedLoginTo(listener));
     ASSERT_TRUE(http.Init(3000));
     // The first callback holds its thread until the second request has
     // reached the stand-in, which shows that requests are not performed on the
@@ -280,7 +287,7 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     std::atomic<int> noticesBeforeFirstCallback{-1};
     auto holdThenRecord = [&](bool success, const std::string& error, int status, const std::string& response,
                               const std::string& url, const std::string& body, int timeout) {
-        noticesBeforeFirstCallback = listener.Count(WM_USER_NEED_LOGIN);
+        noticesBeforeFirstCallback = listener.Count(kNeedLogin);
         WaitForSingleObject(release, 60000);
         record(success, error, status, response, url, body, timeout);
     };
@@ -296,7 +303,6 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     const std::vector<Completion> done = completions.WaitFor(2);
     http.Uninit();
     CloseHandle(release);
-    sm::Singleton<UserManager>::Instance()->RemoveListener(listener.Hwnd());
 
     ASSERT_EQ(done.size(), 2u);
     EXPECT_TRUE(done[0].success);
@@ -305,7 +311,7 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     EXPECT_EQ(done[0].response, "{\"code\":10505}");
     // The checked reply was reported to the listeners before its callback ran.
     EXPECT_EQ(noticesBeforeFirstCallback, 1);
-    EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), 1);
+    EXPECT_EQ(listener.Count(kNeedLogin), 1);
     EXPECT_EQ(done[0].url, StandInUrl() + "/first");
     EXPECT_EQ(done[0].body, "");
     EXPECT_EQ(done[0].timeout, 3000);
