@@ -26,7 +26,8 @@ struct AccountMessage {
 
 class AccountListener {
   public:
-    // `onMessage` (optional) runs inside the window procedure after the copy.
+    // `onMessage` (optional) runs inside the window procedure after the copy,
+    // before the message counts as arrived (Messages, WaitForCount).
     explicit AccountListener(std::function<void(const AccountMessage&)> onMessage = nullptr);
 
     HWND Hwnd() const { return window_.Hwnd(); }
