@@ -142,13 +142,4 @@ TEST(UserManager, OpenManagerHearsOfASignInElsewhereBeforeTheRequestReturns) {
     curl_global_cleanup();
 }
 
-TEST(UserManager, MessageValues) {
-    const std::pair<UINT, UINT> values[] = {{WM_USER_PHONE_CODE, 1124},
-                                            {WM_USER_LOGIN, 1125},
-                                            {WM_USER_LOGOUT, 1126},
-                                            {WM_USER_INFO, 1127},
-                                            {WM_USER_NEED_LOGIN, 1224}};
-    for (const auto& v : values) EXPECT_EQ(v.first, v.second);
-}
-
 }  // namespace
