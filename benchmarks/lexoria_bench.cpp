@@ -52,7 +52,7 @@ double ThreadCpuMs() {
 
 // Wall and CPU time at every callback, taken on the worker thread.
 class Timer : public ILexoriaCallback {
-public:
+  public:
     void OnLexoriaResult(int, bool ok, LexoriaSource& task, std::vector<LexoriaResult>& lines) override {
         std::lock_guard<std::mutex> lock(mutex_);
         marks_.push_back({Clock::now(), ThreadCpuMs(), ok, task.ocrTime, task.transTime, lines.size()});
@@ -72,7 +72,7 @@ public:
         return marks_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable cond_;
     std::vector<Mark> marks_;
@@ -116,9 +116,10 @@ double EndToEnd(const char* engine, const char* service, const std::string& jpeg
         trans += static_cast<double>(marks[i].transMs);
         failed += marks[i].ok && marks[i].lines == 8 ? 0 : 1;
     }
-    std::printf("%-8s tasks %3d (failed %d)  per task: wall %7.2f ms = engine CPU %6.2f ms + waiting %7.2f ms"
-                "   [ocr step %7.2f ms, translation step %6.2f ms]\n",
-                engine, tasks, failed, wall / tasks, cpu / tasks, (wall - cpu) / tasks, ocr / tasks, trans / tasks);
+    std::printf(
+        "%-8s tasks %3d (failed %d)  per task: wall %7.2f ms = engine CPU %6.2f ms + waiting %7.2f ms"
+        "   [ocr step %7.2f ms, translation step %6.2f ms]\n",
+        engine, tasks, failed, wall / tasks, cpu / tasks, (wall - cpu) / tasks, ocr / tasks, trans / tasks);
     return cpu / tasks;
 }
 
@@ -142,9 +143,8 @@ void LocalSteps(const std::string& jpeg) {
     std::printf("\nengine's local steps on the %zu-byte JPEG (mean of %d):\n", jpeg.size(), n);
     std::printf("  Base64 + form encoding of the image   %8.3f ms\n",
                 TimeMs(n, [&] { body = "img=" + sm::UrlEncode(sm::ToBase64(jpeg)); }));
-    std::printf("  Youdao sign (SHA-256)                 %8.3f ms\n", TimeMs(n, [&] {
-                    Lexoria::MakeYoudaoSign("k", "s", Lexoria::YoudaoOcrSignInput(body), "salt", "1");
-                }));
+    std::printf("  Youdao sign (SHA-256)                 %8.3f ms\n",
+                TimeMs(n, [&] { Lexoria::MakeYoudaoSign("k", "s", Lexoria::YoudaoOcrSignInput(body), "salt", "1"); }));
     std::printf("  VolcEngine signature (body hash, HMAC chain) %8.3f ms\n",
                 TimeMs(n, [&] { Lexoria::SignVolcEngine("h", sm::NowSeconds(), body, "ak", "sk"); }));
 
@@ -183,10 +183,11 @@ int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::warn);
     lexoria_test::UseStandIn(true);
     const std::string jpeg = sm_test::TextLikeJpeg(800, 200);
-    std::printf("800x200 JPEG, %zu bytes; stand-in services on loopback: Baidu over HTTPS with certificate\n"
-                "checks (a new client, so a token request and two TLS handshakes, per task), Youdao OCR,\n"
-                "VolcEngine and the translation over plain HTTP\n\n",
-                jpeg.size());
+    std::printf(
+        "800x200 JPEG, %zu bytes; stand-in services on loopback: Baidu over HTTPS with certificate\n"
+        "checks (a new client, so a token request and two TLS handshakes, per task), Youdao OCR,\n"
+        "VolcEngine and the translation over plain HTTP\n\n",
+        jpeg.size());
     const double baidu = EndToEnd("baidu", "baidu_ocr", jpeg, tasks);
     const double youdao = EndToEnd("youdao", "youdao_ocr", jpeg, tasks);
     EndToEnd("huoshan", "volc_ocr", jpeg, tasks);

@@ -16,5 +16,5 @@ foreach(name SUNMERE_BAIDU_APP_ID SUNMERE_BAIDU_API_KEY SUNMERE_BAIDU_SECRET_KEY
              SUNMERE_YOUDAO_OCR_APP_KEY SUNMERE_YOUDAO_OCR_APP_SECRET
              SUNMERE_YOUDAO_TRANS_APP_KEY SUNMERE_YOUDAO_TRANS_APP_SECRET
              SUNMERE_VOLC_ACCESS_KEY_ID SUNMERE_VOLC_SECRET_ACCESS_KEY)
-  target_compile_definitions(sunmere_core PRIVATE "${name}=\"${${name}}\"")
+  target_compile_definitions(sunmere_logic PRIVATE "${name}=\"${${name}}\"")
 endforeach()

@@ -29,9 +29,7 @@ int64_t IntegerMember(const Json::Value& object, const char* key) {
     return value.isInt64() ? value.asInt64() : 0;
 }
 
-int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int32_t ClampToInt32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include <string>
 
 class BaiduOcrClient {
-public:
+  public:
     using Map = std::map<std::string, std::string>;
 
     struct TransferSettings {
@@ -55,7 +55,7 @@ public:
     static std::string SignedHeaders(const Map& headers);
     static std::string JoinParams(const Map& params);
 
-private:
+  private:
     static CURLcode Transfer(const TransferSettings& settings, const std::string& url, const Map& params,
                              const std::string* body, const Map& headers, std::string& response);
     bool Parse(const std::string& text, Json::Value& value) const;

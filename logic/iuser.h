@@ -5,11 +5,11 @@
 #include <string>
 
 class IUser {
-public:
+  public:
     virtual bool IsLoggedIn() = 0;
     virtual std::string GetToken() = 0;
 
-protected:
+  protected:
     // Login objects are process-wide singletons, never deleted through this interface.
     ~IUser() = default;
 };

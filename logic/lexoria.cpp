@@ -18,7 +18,7 @@ Lexoria::~Lexoria() { Uninit(); }
 // A worker started without a callback counts as running too: it drops its
 // tasks, and a second thread must never replace it unjoined.
 bool Lexoria::Init(ILexoriaCallback* callback) {
-    if (callback_ || thread_.joinable()) {
+    if (callback_ || thread_.Joinable()) {
         SM_LOG_INFO("lexoria is already inited");
         return true;
     }
@@ -27,7 +27,7 @@ bool Lexoria::Init(ILexoriaCallback* callback) {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = false;  // an engine stopped before may run again
     }
-    thread_ = std::thread(&Lexoria::TaskTh, this);
+    if (!thread_.Start([this] { TaskTh(); })) callback_ = nullptr;
     return true;
 }
 
@@ -47,7 +47,7 @@ bool Lexoria::AddTask(int id, int srcLang, int dstLang, const std::string& image
 }
 
 void Lexoria::Uninit() {
-    if (!thread_.joinable()) return;
+    if (!thread_.Joinable()) return;
     {
         // Set and signalled under the lock: the worker tests the flag under the
         // same lock before it waits, so the wake-up cannot be missed.
@@ -55,7 +55,9 @@ void Lexoria::Uninit() {
         stop_ = true;
         cond_.notify_one();
     }
-    thread_.join();
+    // The callback may be sending to a window of this thread (the result
+    // window stops the engine from its own thread): the join serves it.
+    thread_.Join();
     callback_ = nullptr;
 }
 

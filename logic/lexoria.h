@@ -12,21 +12,21 @@
 #include <list>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "logic/lexoria_types.h"
+#include "utils/sm_worker_thread.h"
 
 // The parts of a VolcEngine request signature, made from one moment in time.
 struct VolcEngineSignature {
-    std::string xDate;             // 20240105T093005Z
+    std::string xDate;  // 20240105T093005Z
     std::string canonicalRequest;
     std::string stringToSign;
     std::string authorization;
 };
 
 class Lexoria {
-public:
+  public:
     Lexoria() = default;
     ~Lexoria();
     Lexoria(const Lexoria&) = delete;
@@ -63,8 +63,8 @@ public:
     static bool ReadTranslateReply(const std::string& body, std::string& answer);
 
     // Request signatures.
-    static std::string MakeYoudaoSign(const std::string& appKey, const std::string& appSecret,
-                                      const std::string& input, const std::string& salt, const std::string& curtime);
+    static std::string MakeYoudaoSign(const std::string& appKey, const std::string& appSecret, const std::string& input,
+                                      const std::string& salt, const std::string& curtime);
     static std::string YoudaoOcrSignInput(const std::string& img);
     static std::string YoudaoTextSignInput(const std::string& q);
     static VolcEngineSignature SignVolcEngine(const std::string& host, int64_t seconds, const std::string& body,
@@ -77,11 +77,11 @@ public:
 
     // Translation.
     static bool TranslateYoudao(LexoriaSource& task, std::vector<LexoriaResult>& lines);
-    static bool TranslateOnceYoudao(int from, const std::string& q, int to, std::string& answer,
-                                    std::string& logId, std::string& errInfo);
+    static bool TranslateOnceYoudao(int from, const std::string& q, int to, std::string& answer, std::string& logId,
+                                    std::string& errInfo);
     static size_t WriteCallback(void* data, size_t size, size_t count, std::string* target);
 
-private:
+  private:
     void TaskTh();
     void RunTask(bool paragraph, LexoriaSource& task);
 
@@ -90,5 +90,5 @@ private:
     std::mutex mutex_;
     std::condition_variable cond_;
     std::list<LexoriaSource> tasks_;
-    std::thread thread_;
+    sm::WorkerThread thread_;  // its join serves messages sent to the stopping thread
 };

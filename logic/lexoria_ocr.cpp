@@ -74,8 +74,12 @@ bool ReadVertexes(const Json::Value& vertexes, POINT (&points)[4]) {
 
 std::map<std::string, std::string> BaiduOptions(bool paragraph, const std::string& languageType) {
     return {
-        {"recognize_granularity", "big"}, {"language_type", languageType}, {"detect_direction", "true"},
-        {"detect_language", "false"},     {"vertexes_location", "true"},   {"probability", "true"},
+        {"recognize_granularity", "big"},
+        {"language_type", languageType},
+        {"detect_direction", "true"},
+        {"detect_language", "false"},
+        {"vertexes_location", "true"},
+        {"probability", "true"},
         {"paragraph", paragraph ? "true" : "false"},
     };
 }

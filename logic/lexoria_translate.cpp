@@ -120,16 +120,16 @@ bool Lexoria::TranslateOnceYoudao(int from, const std::string& q, int to, std::s
         return false;
     }
     const std::string curtime = std::to_string(sm::SystemSeconds());
-    const std::string sign = MakeYoudaoSign(kYoudaoTransAppKey, kYoudaoTransAppSecret, YoudaoTextSignInput(q), salt,
-                                            curtime);
+    const std::string sign =
+        MakeYoudaoSign(kYoudaoTransAppKey, kYoudaoTransAppSecret, YoudaoTextSignInput(q), salt, curtime);
     CurlEasy curl(curl_easy_init());
     if (!curl) {
         SM_LOG_ERROR("curl_easy_init failed");
         errInfo = "curl_easy_init failed";
         return false;
     }
-    const std::string form = "q=" + sm::UrlEncode(q) + "&from=" + fromCode + "&to=" + toCode + "&appKey=" +
-                             kYoudaoTransAppKey + "&salt=" + salt + "&signType=" + "v3" + "&sign=" + sign +
+    const std::string form = "q=" + sm::UrlEncode(q) + "&from=" + fromCode + "&to=" + toCode +
+                             "&appKey=" + kYoudaoTransAppKey + "&salt=" + salt + "&signType=" + "v3" + "&sign=" + sign +
                              "&curtime=" + curtime;
     const Transfer t = PostForm(curl.get(), YoudaoBase() + "/api", form);
     if (t.perform != CURLE_OK) {

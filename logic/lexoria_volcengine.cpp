@@ -60,8 +60,8 @@ VolcEngineSignature Lexoria::SignVolcEngine(const std::string& host, int64_t sec
     s.canonicalRequest = std::string("POST") + "\n" + "/" + "\n" + kQuery + "\n" + "content-type:" + kContentType +
                          "\nhost:" + host + "\nx-date:" + s.xDate + "\n\n" + kSignedHeaders + "\n" +
                          sm::ToHex(sm::Sha256(body));
-    s.stringToSign = std::string(kAlgorithm) + "\n" + s.xDate + "\n" + scope + "\n" +
-                     sm::ToHex(sm::Sha256(s.canonicalRequest));
+    s.stringToSign =
+        std::string(kAlgorithm) + "\n" + s.xDate + "\n" + scope + "\n" + sm::ToHex(sm::Sha256(s.canonicalRequest));
     const std::string kDate = HmacSha256(secretAccessKey, date);
     const std::string kRegionKey = HmacSha256(kDate, kRegion);
     const std::string kServiceKey = HmacSha256(kRegionKey, kService);
@@ -76,14 +76,15 @@ bool Lexoria::OCRVolcEngine(bool paragraph, LexoriaSource& task, std::vector<Lex
     const std::string base = VolcEngineBase();
     const std::string host = HostOf(base);
     const std::string body = VolcEngineBody(task, paragraph);
-    const VolcEngineSignature sign = SignVolcEngine(host, sm::NowSeconds(), body, kVolcEngineAccessKeyId, kVolcEngineSecretAccessKey);
+    const VolcEngineSignature sign =
+        SignVolcEngine(host, sm::NowSeconds(), body, kVolcEngineAccessKeyId, kVolcEngineSecretAccessKey);
     const std::map<std::string, std::string> headers = {
         {"Content-Type", kContentType}, {"Host", host}, {"X-Date", sign.xDate}, {"Authorization", sign.authorization}};
     std::string error;
     int status = 0;
     std::string response;
-    if (!sm::Singleton<sm::Http>::Instance()->PostSync(error, status, response, base + "/?" + kQuery, headers, body,
-                                                       -1, false)) {
+    if (!sm::Singleton<sm::Http>::Instance()->PostSync(error, status, response, base + "/?" + kQuery, headers, body, -1,
+                                                       false)) {
         SM_LOG_WARN("request ocr volcengine failed, msg {}, code {}, resp {}", error, status, response);
         return false;
     }
@@ -103,7 +104,8 @@ bool Lexoria::ReadVolcEngineReply(const std::string& body, LexoriaSource& task, 
             const auto message = reply.find("message");
             SM_LOG_WARN("request ocr volcengine failed, code {}, msg {}", code->dump(),
                         message == reply.end() ? std::string()
-                                               : message->is_string() ? message->get<std::string>() : message->dump());
+                        : message->is_string() ? message->get<std::string>()
+                                               : message->dump());
             return false;
         }
         const auto data = reply.find("data");

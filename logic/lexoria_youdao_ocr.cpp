@@ -33,8 +33,8 @@ LONG Inset(LONG value, int by) {
 std::string YoudaoOcrBody(const std::string& img, const std::string& langType, const std::string& salt,
                           const std::string& sign, const std::string& curtime) {
     return "img=" + sm::UrlEncode(img) + "&langType=" + langType + "&detectType=10012" + "&imageType=1" +
-           "&appKey=" + kYoudaoOcrAppKey + "&salt=" + salt + "&signType=" + "v3" + "&sign=" + sign +
-           "&docType=json" + "&curtime=" + curtime;
+           "&appKey=" + kYoudaoOcrAppKey + "&salt=" + salt + "&signType=" + "v3" + "&sign=" + sign + "&docType=json" +
+           "&curtime=" + curtime;
 }
 
 }  // namespace
@@ -69,8 +69,7 @@ bool Lexoria::OCRYoudao(bool, LexoriaSource& task, std::vector<LexoriaResult>& l
     int status = 0;
     std::string response;
     if (!sm::Singleton<sm::Http>::Instance()->PostSync(error, status, response, YoudaoBase() + "/ocrapi", headers,
-                                                       YoudaoOcrBody(img, langType, salt, sign, curtime), -1,
-                                                       false)) {
+                                                       YoudaoOcrBody(img, langType, salt, sign, curtime), -1, false)) {
         SM_LOG_WARN("request ocr youdao failed, msg {}, code {}, resp {}", error, status, response);
         return false;
     }

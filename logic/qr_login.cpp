@@ -15,12 +15,13 @@
 
 // The QQ and WeChat logins share this code but log under their own class
 // names ("UserQQ::Worker", "UserWechat::Worker"), in the line form of SM_LOG.
-#define QR_LOG(lvl, method, ...)                                                                            \
-    do {                                                                                                    \
-        static const std::string qr_log_function_ = std::string(Names::kClass) + "::" + (method);           \
-        spdlog::default_logger_raw()->log(spdlog::source_loc{__FILE__, __LINE__, qr_log_function_.c_str()}, \
-                                          spdlog::level::lvl, __VA_ARGS__);                                 \
-    } while (0)
+// The name is built at every call, without a function-local static: a worker
+// logging for the first time while the process runs its exit-time destructors
+// (its owner joining it) would block for ever in the static's registration.
+#define QR_LOG(lvl, method, ...)                                                                        \
+    spdlog::default_logger_raw()->log(                                                                  \
+        spdlog::source_loc{__FILE__, __LINE__, (std::string(Names::kClass) + "::" + (method)).c_str()}, \
+        spdlog::level::lvl, __VA_ARGS__)
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "logic/iuser.h"
-#include "logic/worker_thread.h"
+#include "utils/sm_worker_thread.h"
 
 template <typename Names>
 class QrLogin : public IUser {
-public:
+  public:
     // True when a token is held already or a worker has been started.
     bool Login();
     // Stops and joins an earlier worker, then starts a new one with no token.
@@ -34,11 +34,11 @@ public:
     static bool ParseQrUrl(const std::string& reply, std::string& state, std::string& url);
     static bool ParseAccessToken(const std::string& reply, std::string& token);
 
-protected:
+  protected:
     QrLogin() = default;
     ~QrLogin();
 
-private:
+  private:
     void Worker();
     bool Stopped();                                  // logs "worker stopped" when set
     std::string PollToken(const std::string& body);  // empty when stopped
@@ -47,6 +47,6 @@ private:
     std::atomic<bool> stop_{true};
     std::mutex worker_mutex_;
     std::condition_variable worker_cv_;
-    WorkerThread worker_;
+    sm::WorkerThread worker_;
     std::string token_;
 };

@@ -7,6 +7,7 @@
 #include "logic/user_phone.h"
 #include "logic/user_qq.h"
 #include "logic/user_wechat.h"
+#include "utils/sm_http.h"
 #include "utils/sm_log.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
@@ -34,10 +35,15 @@ bool UserManager::Open() {
         return true;
     }
     stop_ = false;
-    return cmdThread_.Start([this] { CmdTh(); });
+    if (!cmdThread_.Start([this] { CmdTh(); })) return false;
+    // The HTTP client reports the server's "signed in elsewhere" code here,
+    // from the thread that made the request.
+    sm::Singleton<sm::Http>::Instance()->SetNeedLoginHandler([this] { NotifyListeners(WM_USER_NEED_LOGIN, 0, 0); });
+    return true;
 }
 
 void UserManager::Close() {
+    sm::Singleton<sm::Http>::Instance()->SetNeedLoginHandler(nullptr);
     // No wake-up: the worker sees the flag when its command or its wait ends.
     stop_ = true;
     cmdThread_.Join();

@@ -17,25 +17,28 @@
 #include "logic/user_info.h"
 #include "logic/user_manager_command.h"
 #include "logic/user_messages.h"
-#include "logic/worker_thread.h"
 #include "utils/blocking_queue.h"
+#include "utils/sm_worker_thread.h"
 
 class UserPhone;
 class UserQQ;
 class UserWechat;
 
 class UserManager {
-public:
+  public:
     UserManager();
     ~UserManager();
     UserManager(const UserManager&) = delete;
     UserManager& operator=(const UserManager&) = delete;
 
-    // Starts the worker thread (true also when it runs already).
+    // Starts the worker thread (true also when it runs already) and installs
+    // the HTTP client's need-login handler, which sends WM_USER_NEED_LOGIN to
+    // the listeners.
     bool Open();
-    // Stops the worker thread and the QQ and WeChat login workers, drops the
-    // commands still queued and empties the listener list. Messages that the
-    // stopping threads send to this thread's windows meanwhile are handled.
+    // Removes that handler, stops the worker thread and the QQ and WeChat
+    // login workers, drops the commands still queued and empties the listener
+    // list. Messages that the stopping threads send to this thread's windows
+    // meanwhile are handled.
     void Close();
 
     // Listener windows, in the order of registration, without duplicates.
@@ -79,7 +82,7 @@ public:
     // source replacing the earlier translation).
     void TranslateEnd(const LexoriaSource& task, const std::vector<LexoriaResult>& lines);
 
-private:
+  private:
     void CmdTh();
     void Dispatch(const UserManagerCommand& cmd);
     void Push(int type, std::shared_ptr<void> payload);
@@ -105,7 +108,7 @@ private:
     void PostMessageToListeners(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::atomic<bool> stop_{false};
-    WorkerThread cmdThread_;  // runs CmdTh; "open" while joinable
+    sm::WorkerThread cmdThread_;  // runs CmdTh; "open" while joinable
     BlockingQueue<UserManagerCommand> queue_;
 
     std::mutex listenerLock_;

@@ -10,7 +10,7 @@
 #include "utils/sm_singleton.h"
 
 class UserPhone : public IUser, public sm::Singleton<UserPhone> {
-public:
+  public:
     bool RequestCode(const std::string& phone, std::wstring& error);
     // True when a token was received and is now held.
     bool Login(const std::string& phone, const std::string& code, std::wstring& error);
@@ -22,7 +22,7 @@ public:
     static bool ParseRequestCode(const std::string& reply, std::wstring& error);
     static bool ParseAccessToken(const std::string& reply, std::string& token, std::wstring& error);
 
-private:
+  private:
     friend class sm::Singleton<UserPhone>;
     UserPhone() = default;
 

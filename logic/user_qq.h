@@ -11,7 +11,7 @@ struct UserQQNames {
 };
 
 class UserQQ : public QrLogin<UserQQNames>, public sm::Singleton<UserQQ> {
-private:
+  private:
     friend class sm::Singleton<UserQQ>;
     UserQQ() = default;
 };

@@ -11,7 +11,7 @@ struct UserWechatNames {
 };
 
 class UserWechat : public QrLogin<UserWechatNames>, public sm::Singleton<UserWechat> {
-private:
+  private:
     friend class sm::Singleton<UserWechat>;
     UserWechat() = default;
 };

@@ -9,7 +9,7 @@
 
 template <typename T>
 class BlockingQueue {
-public:
+  public:
     BlockingQueue() {
         InitializeCriticalSection(&lock_);
         InitializeConditionVariable(&ready_);
@@ -56,7 +56,7 @@ public:
 
     bool Empty() { return Size() <= 0; }
 
-private:
+  private:
     std::deque<T> items_;
     CRITICAL_SECTION lock_;
     CONDITION_VARIABLE ready_;

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 #include <shellapi.h>
 
-#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -11,9 +10,6 @@
 #include "utils/sm_curl.h"
 #include "utils/sm_log.h"
 #include "utils/sm_string.h"
-// The reply code 10505 is reported to the account manager's listeners.
-#include "logic/user_manager.h"
-#include "utils/sm_singleton.h"
 
 namespace sm {
 
@@ -28,7 +24,7 @@ bool Http::Init(int timeout) {
         SM_LOG_WARN("timeout {} is invalid", timeout);
         return false;
     }
-    if (reqThread_.joinable()) {
+    if (reqThread_.Joinable()) {
         SM_LOG_INFO("already inited");
         return true;
     }
@@ -38,17 +34,32 @@ bool Http::Init(int timeout) {
         return false;
     }
     stop_ = false;
-    respThread_ = std::thread(&Http::RespTh, this);
-    reqThread_ = std::thread(&Http::ReqTh, this);
+    if (!respThread_.Start([this] { RespTh(this); })) {
+        curl_global_cleanup();
+        return false;
+    }
+    if (!reqThread_.Start([this] { ReqTh(this); })) {
+        stop_ = true;
+        respThread_.Join();
+        curl_global_cleanup();
+        return false;
+    }
     return true;
 }
 
 void Http::Uninit() {
-    if (!reqThread_.joinable()) return;
+    if (!reqThread_.Joinable()) return;
     stop_ = true;
-    reqThread_.join();
-    respThread_.join();
+    // Joins that keep serving this thread's windows: a request thread may be
+    // sending the need-login notice to one of them.
+    reqThread_.Join();
+    respThread_.Join();
     curl_global_cleanup();
+}
+
+void Http::SetNeedLoginHandler(NeedLoginHandler handler) {
+    std::lock_guard<std::mutex> lock(needLoginLock_);
+    needLogin_ = std::move(handler);
 }
 
 bool Http::GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout, bool checkLogin) {
@@ -265,15 +276,24 @@ void Http::checkNeedLogin(const std::string& response) {
     if (response.empty()) return;
     try {
         if (!SaysSignedInElsewhere(response)) return;
-        // The account manager's listeners learn that the account is signed in
-        // elsewhere; the send is synchronous, on this thread.
-        Singleton<UserManager>::Instance()->NotifyListeners(WM_USER_NEED_LOGIN, 0, 0);
+        NotifyNeedLogin();
     } catch (const nlohmann::json::parse_error& e) {
         SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
                      response);
     } catch (const std::exception&) {
         SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", response);
     }
+}
+
+void Http::NotifyNeedLogin() {
+    // Called without the lock: the handler sends to windows synchronously,
+    // and their thread may be the one replacing it.
+    NeedLoginHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(needLoginLock_);
+        handler = needLogin_;
+    }
+    if (handler) handler();
 }
 
 std::string Http::CurlErrorText(int code) {

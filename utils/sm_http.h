@@ -3,17 +3,19 @@
 // on the caller's thread (GetSync, PostSync) or are queued to a request thread
 // and completed on a response thread that calls the caller's callback
 // (GetAsync, PostAsync). A successful reply of a request with checkLogin set is
-// inspected for the API server's "signed in elsewhere" code. The program uses
-// the one instance sm::Singleton<sm::Http>::Instance().
+// inspected for the API server's "signed in elsewhere" code, which is reported
+// to the need-login handler (the account manager installs one). The program
+// uses the one instance sm::Singleton<sm::Http>::Instance().
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
-#include <thread>
 
 #include "utils/blocking_queue.h"
+#include "utils/sm_worker_thread.h"
 
 namespace sm {
 
@@ -43,6 +45,8 @@ class Http {
   public:
     using Headers = std::map<std::string, std::string>;
     using Callback = HttpRequest::Callback;
+    // Told that the API server answered "signed in elsewhere" (code 10505).
+    using NeedLoginHandler = std::function<void()>;
 
     Http() = default;
     // Stops the threads when the shut-down sequence has not done so.
@@ -57,7 +61,14 @@ class Http {
     // Every request queued before the stop is still performed, but the response
     // thread may leave before the last records reach it: their callbacks never
     // run. Requests queued afterwards stay queued and are never performed.
+    // While it waits, messages that the threads send to the calling thread's
+    // windows are handled.
     void Uninit();
+
+    // Installs the handler of reply code 10505, or removes it (an empty one).
+    // It runs on the thread that made the request, before the request returns;
+    // a handler being run when it is replaced still finishes.
+    void SetNeedLoginHandler(NeedLoginHandler handler);
 
     // True when queued. A time-out of 0 or below means the default (3000 ms).
     bool GetAsync(Callback callback, const std::string& url, const Headers& headers, int timeout, bool checkLogin);
@@ -84,15 +95,19 @@ class Http {
     static void RespTh(Http* http);
     static size_t OnWriteData(char* data, size_t size, size_t count, void* user);
     static bool checkRequest(const std::string& url, const Headers& headers);
-    static void checkNeedLogin(const std::string& response);
+    void checkNeedLogin(const std::string& response);
+    // Runs the need-login handler, if one is installed, on this thread.
+    void NotifyNeedLogin();
     static std::string CurlErrorText(int code);
 
     std::atomic<bool> stop_{false};
     int defaultTimeout_ = 3000;
-    std::thread reqThread_;
+    WorkerThread reqThread_;
     BlockingQueue<HttpRequest> reqQueue_;
-    std::thread respThread_;
+    WorkerThread respThread_;
     BlockingQueue<HttpRequest> respQueue_;
+    std::mutex needLoginLock_;
+    NeedLoginHandler needLogin_;  // guarded by needLoginLock_
 };
 
 }  // namespace sm

@@ -31,9 +31,12 @@ size_t NameStart(std::string_view s, size_t end) {
     int angle = 0;
     for (size_t i = end; i-- > 0;) {
         const char c = s[i];
-        if (c == '>') ++angle;
-        else if (c == '<' && angle > 0) --angle;
-        else if (c == ' ' && angle == 0) return i + 1;
+        if (c == '>')
+            ++angle;
+        else if (c == '<' && angle > 0)
+            --angle;
+        else if (c == ' ' && angle == 0)
+            return i + 1;
     }
     return 0;
 }

@@ -20,10 +20,10 @@ std::string QualifiedFunctionName(const char* pretty_function);
 // static: a thread that logs for the first time while the process runs its
 // exit-time destructors (a worker saying goodbye while its owner joins it)
 // would block for ever on the static's initialisation guard.
-#define SM_LOG(level, ...)                                                                               \
-    spdlog::default_logger_raw()->log(                                                                   \
-        spdlog::source_loc{__FILE__, __LINE__, sm::QualifiedFunctionName(__PRETTY_FUNCTION__).c_str()}, \
-        level, __VA_ARGS__)
+#define SM_LOG(level, ...)                                                                                     \
+    spdlog::default_logger_raw()->log(                                                                         \
+        spdlog::source_loc{__FILE__, __LINE__, sm::QualifiedFunctionName(__PRETTY_FUNCTION__).c_str()}, level, \
+        __VA_ARGS__)
 
 #define SM_LOG_INFO(...) SM_LOG(spdlog::level::info, __VA_ARGS__)
 #define SM_LOG_WARN(...) SM_LOG(spdlog::level::warn, __VA_ARGS__)

@@ -6,13 +6,13 @@ namespace sm {
 
 template <typename T>
 class Singleton {
-public:
+  public:
     static T* Instance() {
         static T instance{};
         return &instance;
     }
 
-protected:
+  protected:
     Singleton() = default;
     ~Singleton() = default;
 };

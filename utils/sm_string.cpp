@@ -167,8 +167,7 @@ std::string ToBase64(const std::string& bytes) {
 }
 
 const std::map<int, std::string> kLangCodes = {
-    {0, "chs"}, {1, "cht"}, {2, "eng"}, {3, "jap"}, {4, "kor"},
-    {5, "por"}, {6, "spa"}, {7, "fre"}, {8, "rus"},
+    {0, "chs"}, {1, "cht"}, {2, "eng"}, {3, "jap"}, {4, "kor"}, {5, "por"}, {6, "spa"}, {7, "fre"}, {8, "rus"},
 };
 
 int LangCodeToIndex(const std::string& code) {

@@ -11,12 +11,12 @@
 
 namespace sm {
 
-std::string ToString(const std::wstring& wide);          // UTF-16 -> ANSI
-std::wstring ToWString(const std::string& ansi);         // ANSI -> UTF-16
-std::wstring ToUnicodeW(const std::string& utf8);        // UTF-8 -> UTF-16
-std::string ToUnicode(const std::string& utf8);          // UTF-8 -> ANSI
-std::string ToUtf8(const std::string& ansi);             // ANSI -> UTF-8
-std::string ToUtf8(const std::wstring& wide);            // UTF-16 -> UTF-8
+std::string ToString(const std::wstring& wide);    // UTF-16 -> ANSI
+std::wstring ToWString(const std::string& ansi);   // ANSI -> UTF-16
+std::wstring ToUnicodeW(const std::string& utf8);  // UTF-8 -> UTF-16
+std::string ToUnicode(const std::string& utf8);    // UTF-8 -> ANSI
+std::string ToUtf8(const std::string& ansi);       // ANSI -> UTF-8
+std::string ToUtf8(const std::wstring& wide);      // UTF-16 -> UTF-8
 
 // Byte-wise ASCII case mapping; every other byte is copied unchanged.
 std::string ToLower(const std::string& s);

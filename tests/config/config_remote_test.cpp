@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "config/config_manager.h"
-#include "logic/user_manager.h"
-#include "logic/user_messages.h"
 #include "tests/config/settings_test_util.h"
 #include "tests/support/api_code_cases.h"
 #include "tests/support/standin.h"
-#include "tests/support/ui_thread_window.h"
 #include "utils/sm_api_reply.h"
+#include "utils/sm_http.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
 
@@ -301,15 +299,16 @@ TEST_F(RemoteFetch, SignedInElsewhereIsReportedAndStoresNothing) {
     const json reply = {{"code", 10505}, {"msg", kElsewhere}};
     sm_test::StandInScript({{"path", "/config/get"}, {"json", reply}});
     sm_test::StandInScript({{"path", "/banner/list"}, {"json", reply}});
-    sm_test::UiThreadWindow listener;
-    UserManager* users = sm::Singleton<UserManager>::Instance();
-    users->AddListener(listener.Hwnd());
+    // The HTTP client's need-login handler (the account manager's in the program).
+    int notices = 0;
+    sm::Http* client = sm::Singleton<sm::Http>::Instance();
+    client->SetNeedLoginHandler([&notices] { ++notices; });
     ConfigManager m;
     m.GetConfig();
     m.GetHomeNotice();
-    users->ClearListeners();
+    client->SetNeedLoginHandler(nullptr);
 
-    EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), 2);
+    EXPECT_EQ(notices, 2);
     EXPECT_EQ(StateOf(m).horizontal, "baidu");
     EXPECT_EQ(StateOf(m).vertical, "youdao");
     std::string title, url;

@@ -43,8 +43,8 @@ TEST(BaiduReply, LinesWithTaskLanguages) {
     task.dstLang = 0;
     Lines lines;
     ASSERT_TRUE(Lexoria::ReadBaiduReply(
-        ParseJsonCpp(R"({"log_id":"abc","words_result":[)" + BaiduEntry("one") + "," + BaiduEntry("two") + "]}"),
-        task, lines));
+        ParseJsonCpp(R"({"log_id":"abc","words_result":[)" + BaiduEntry("one") + "," + BaiduEntry("two") + "]}"), task,
+        lines));
     EXPECT_EQ(task.logId, "abc");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].src, "two");
@@ -66,8 +66,7 @@ TEST(BaiduReply, IntegerLogIdAndEmptyResult) {
     EXPECT_TRUE(Lexoria::ReadBaiduReply(ParseJsonCpp(R"({"log_id":42,"words_result":[]})"), task, lines));
     EXPECT_EQ(task.logId, "42");
     EXPECT_TRUE(lines.empty());
-    EXPECT_TRUE(Lexoria::ReadBaiduReply(ParseJsonCpp(R"({"log_id":9007199254740993,"words_result":[]})"), task,
-                                        lines));
+    EXPECT_TRUE(Lexoria::ReadBaiduReply(ParseJsonCpp(R"({"log_id":9007199254740993,"words_result":[]})"), task, lines));
     EXPECT_EQ(task.logId, "9007199254740993");
 }
 
@@ -120,11 +119,12 @@ TEST(BaiduReply, EntryChecks) {
 }
 
 TEST(YoudaoOcrReply, RegionsAndLines) {
-    const std::string body = R"({"errorCode":"0","Result":{"regions":[)"
-                             R"({"dir":"h","lang":"en","lines":[{"text":"hello","boundingBox":"10,20,110,20,110,50,10,50"},)"
-                             R"({"text":"no box"},{"text":"lenient","boundingBox":" 5x,-3,,abc,7,8,9,10,11,12"}]},)"
-                             R"({"dir":"v","lang":"ja","lines":[{"text":"tate","boundingBox":"1,2,3,4,5,6,7,8"}]},)"
-                             R"({"lang":"xx","lines":[{"text":"other","boundingBox":"1,2,3,4,5,6,7,8"}]}]}})";
+    const std::string body =
+        R"({"errorCode":"0","Result":{"regions":[)"
+        R"({"dir":"h","lang":"en","lines":[{"text":"hello","boundingBox":"10,20,110,20,110,50,10,50"},)"
+        R"({"text":"no box"},{"text":"lenient","boundingBox":" 5x,-3,,abc,7,8,9,10,11,12"}]},)"
+        R"({"dir":"v","lang":"ja","lines":[{"text":"tate","boundingBox":"1,2,3,4,5,6,7,8"}]},)"
+        R"({"lang":"xx","lines":[{"text":"other","boundingBox":"1,2,3,4,5,6,7,8"}]}]}})";
     LexoriaSource task;
     task.dstLang = 4;
     Lines lines;
@@ -350,7 +350,7 @@ TEST(TranslateReply, Outcomes) {
 // Random edits of a valid reply: byte changes, insertions of JSON punctuation,
 // deletions, and cuts.
 class Mutator {
-public:
+  public:
     explicit Mutator(unsigned seed) : random_(seed) {}
     std::string Mutate(const std::string& text) {
         std::string out = text;
@@ -358,17 +358,27 @@ public:
         for (int i = 0; i < edits && !out.empty(); ++i) {
             const size_t at = Below(static_cast<int>(out.size()));
             switch (Below(5)) {
-                case 0: out[at] = static_cast<char>(Below(256)); break;
-                case 1: out.insert(at, 1, "{}[]\",:0-.e\\"[Below(12)]); break;
-                case 2: out.erase(at, 1 + Below(8)); break;
-                case 3: out.resize(at); break;
-                default: out.insert(at, out.substr(Below(static_cast<int>(out.size())), Below(16))); break;
+                case 0:
+                    out[at] = static_cast<char>(Below(256));
+                    break;
+                case 1:
+                    out.insert(at, 1, "{}[]\",:0-.e\\"[Below(12)]);
+                    break;
+                case 2:
+                    out.erase(at, 1 + Below(8));
+                    break;
+                case 3:
+                    out.resize(at);
+                    break;
+                default:
+                    out.insert(at, out.substr(Below(static_cast<int>(out.size())), Below(16)));
+                    break;
             }
         }
         return out;
     }
 
-private:
+  private:
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     std::mt19937 random_;
 };
@@ -400,9 +410,8 @@ void Fuzz(const std::string& valid, size_t validLines, Read read) {
 }
 
 TEST(ReplyRobustness, Baidu) {
-    const std::string valid =
-        R"({"log_id":1,"words_result_num":3,"words_result":[)" + BaiduEntry("a") + "," + BaiduEntry("b") + "," +
-        BaiduEntry("c") + "]}";
+    const std::string valid = R"({"log_id":1,"words_result_num":3,"words_result":[)" + BaiduEntry("a") + "," +
+                              BaiduEntry("b") + "," + BaiduEntry("c") + "]}";
     Fuzz(valid, 3, [](const std::string& body, Lines& lines) {
         LexoriaSource task;
         return Lexoria::ReadBaiduReply(ParseJsonCpp(body), task, lines);

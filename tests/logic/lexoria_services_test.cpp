@@ -19,7 +19,7 @@ using namespace lexoria_test;
 using Lines = std::vector<LexoriaResult>;
 
 class LexoriaServices : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(sm_test::StandInReset());
         UseStandIn(true);
@@ -61,10 +61,10 @@ TEST_F(LexoriaServices, EachEngineNameReachesItsService) {
 }
 
 TEST_F(LexoriaServices, YoudaoRegionGivesDirectionAndLanguage) {
-    ASSERT_TRUE(sm_test::StandInFixture(
-        {{"service", "youdao_ocr"},
-         {"lines", {{{"text", "tate"}, {"box", {200, 0, 30, 120}}, {"dir", "v"}, {"lang", "ja"}},
-                    {{"text", "x"}, {"box", {0, 0, 10, 10}}, {"lang", "de"}}}}}));
+    ASSERT_TRUE(sm_test::StandInFixture({{"service", "youdao_ocr"},
+                                         {"lines",
+                                          {{{"text", "tate"}, {"box", {200, 0, 30, 120}}, {"dir", "v"}, {"lang", "ja"}},
+                                           {{"text", "x"}, {"box", {0, 0, 10, 10}}, {"lang", "de"}}}}}));
     task_.srcLang = 3;
     ASSERT_TRUE(Lexoria::OCRYoudao(false, task_, lines_));
     ASSERT_EQ(lines_.size(), 2u);
@@ -123,8 +123,8 @@ TEST_F(LexoriaServices, BaiduSignsWhenTheTokenLacksTheScope) {
 TEST_F(LexoriaServices, BaiduSignsWhenNoTokenIsGranted) {
     ASSERT_TRUE(sm_test::StandInFixture({{"service", "baidu_ocr"}, {"lines", kTwoLines}}));
     const nlohmann::json tokenScripts[] = {
-        {{"close", true}},                                               // transport failure
-        {{"status", 401}, {"json", {{"error", "invalid_client"}}}},      // no token in the reply
+        {{"close", true}},                                           // transport failure
+        {{"status", 401}, {"json", {{"error", "invalid_client"}}}},  // no token in the reply
         {{"body", "not json"}},
     };
     for (const nlohmann::json& script : tokenScripts) {
@@ -172,11 +172,13 @@ TEST_F(LexoriaServices, UnsupportedNameGoesToYoudao) {
 }
 
 TEST_F(LexoriaServices, FailureFallsBackToBaiduOnce) {
-    ASSERT_TRUE(sm_test::StandInFixture({{"service", "baidu_ocr"}, {"lines", {FixtureLine("from baidu", 1, 1, 50, 20)}}}));
+    ASSERT_TRUE(
+        sm_test::StandInFixture({{"service", "baidu_ocr"}, {"lines", {FixtureLine("from baidu", 1, 1, 50, 20)}}}));
     // Youdao appends one line, then meets a line it cannot read.
     ASSERT_TRUE(sm_test::StandInFixture(
         {{"service", "youdao_ocr"},
-         {"lines", {FixtureLine("from youdao", 1, 1, 50, 20), {{"raw", {{"text", 7}, {"boundingBox", "1,2,3,4,5,6,7,8"}}}}}}}));
+         {"lines",
+          {FixtureLine("from youdao", 1, 1, 50, 20), {{"raw", {{"text", 7}, {"boundingBox", "1,2,3,4,5,6,7,8"}}}}}}}));
     SetRemote("youdao", false);
     sm_test::LogCapture log;
     ASSERT_TRUE(Lexoria::OCR(false, task_, lines_));

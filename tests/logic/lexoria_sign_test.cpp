@@ -27,8 +27,8 @@ TEST(YoudaoSign, Sha256OfKeyInputSaltTimeSecret) {
 TEST(YoudaoSign, InputOfImageText) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
-        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},              // 20: whole
-        {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJ21LMNOPQRSTU"},           // 21: cut
+        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},     // 20: whole
+        {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJ21LMNOPQRSTU"},  // 21: cut
         {std::string(1000, 'x') + "0123456789", std::string(10, 'x') + "1010" + "0123456789"},
     };
     for (const auto& [img, input] : cases) EXPECT_EQ(Lexoria::YoudaoOcrSignInput(img), input) << img.size();
@@ -47,12 +47,18 @@ TEST(YoudaoSign, InputOfTextCountsUtf16Units) {
         {"0123456789abcdefghijk", "012345678921bcdefghijk"},
         {chinese20, chinese20},
         {chinese21, first10 + "21" + first10},
-        {"a\nb\nc\n0123456789abcdef\n", "a\nb\nc\n0123" "23" "789abcdef\n"},
+        {"a\nb\nc\n0123456789abcdef\n",
+         "a\nb\nc\n0123"
+         "23"
+         "789abcdef\n"},
     };
     for (const auto& [q, input] : cases) EXPECT_EQ(Lexoria::YoudaoTextSignInput(q), input) << q;
     // 19 ASCII + 1 astral character = 21 units.
     EXPECT_EQ(Lexoria::YoudaoTextSignInput("0123456789abcdefghi" + astral),
-              "0123456789" "21" "bcdefghi" + astral);
+              "0123456789"
+              "21"
+              "bcdefghi" +
+                  astral);
 }
 
 TEST(VolcEngineSign, FollowsTheRequestSignatureByteForByte) {
@@ -115,8 +121,13 @@ TEST(BaiduHelpers, Encodings) {
 
 TEST(BaiduHelpers, Base64) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {std::string("\xFF\xFE\x00", 3), "//4A"}, {"\xFB\xFF", "+/8="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {std::string("\xFF\xFE\x00", 3), "//4A"},
+        {"\xFB\xFF", "+/8="},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(BaiduOcrClient::Base64Encode(bytes), text) << text;
     // Each six-bit value becomes its character of the client's alphabet.

@@ -51,7 +51,7 @@ struct Result {
 // Keeps a copy of every callback; Wait blocks until `n` have arrived (false
 // when they have not after a minute, which only a broken engine does).
 class Recorder : public ILexoriaCallback {
-public:
+  public:
     void OnLexoriaResult(int id, bool ok, LexoriaSource& task, std::vector<LexoriaResult>& lines) override {
         std::lock_guard<std::mutex> lock(mutex_);
         results_.push_back({id, ok, task, lines});
@@ -66,7 +66,7 @@ public:
         return results_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable cond_;
     std::vector<Result> results_;

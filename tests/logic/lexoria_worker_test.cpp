@@ -6,15 +6,17 @@
 #include <thread>
 
 #include "tests/logic/lexoria_test_util.h"
+#include "tests/support/child_process.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_image.h"
+#include "tests/support/this_thread_window.h"
 
 namespace {
 
 using namespace lexoria_test;
 
 class LexoriaWorker : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(sm_test::StandInReset());
         UseStandIn(true);
@@ -59,10 +61,10 @@ TEST_F(LexoriaWorker, TasksQueuedBeforeInitRunInOrder) {
 
 TEST_F(LexoriaWorker, ParagraphFlagMergesBeforeTranslationAndCountsOcrLines) {
     SetRemote("baidu", true);
-    ASSERT_TRUE(sm_test::StandInFixture(
-        {{"service", "baidu_ocr"},
-         {"lines", {FixtureLine("one ", 10, 10, 200, 20), FixtureLine("two", 10, 34, 150, 20),
-                    FixtureLine("far", 400, 300, 50, 20)}}}));
+    ASSERT_TRUE(sm_test::StandInFixture({{"service", "baidu_ocr"},
+                                         {"lines",
+                                          {FixtureLine("one ", 10, 10, 200, 20), FixtureLine("two", 10, 34, 150, 20),
+                                           FixtureLine("far", 400, 300, 50, 20)}}}));
     Recorder recorder;
     Lexoria engine;
     engine.Init(&recorder);
@@ -87,10 +89,13 @@ TEST_F(LexoriaWorker, TimingsCoverEachStep) {
     ASSERT_TRUE(sm_test::StandInScript(
         {{"path", kBaiduOcrPath},
          {"delay_ms", 300},
-         {"json", {{"log_id", 5}, {"words_result", {{{"words", "w"},
-                                                    {"location", {{"left", 1}, {"top", 2}, {"width", 3}, {"height", 4}}},
-                                                    {"vertexes_location", {{{"x", 1}, {"y", 2}}, {{"x", 4}, {"y", 2}},
-                                                                           {{"x", 4}, {"y", 6}}, {{"x", 1}, {"y", 6}}}}}}}}}}));
+         {"json",
+          {{"log_id", 5},
+           {"words_result",
+            {{{"words", "w"},
+              {"location", {{"left", 1}, {"top", 2}, {"width", 3}, {"height", 4}}},
+              {"vertexes_location",
+               {{{"x", 1}, {"y", 2}}, {{"x", 4}, {"y", 2}}, {{"x", 4}, {"y", 6}}, {{"x", 1}, {"y", 6}}}}}}}}}}));
     ASSERT_TRUE(sm_test::StandInScript(
         {{"path", kTranslatePath}, {"delay_ms", 200}, {"json", {{"errorCode", "0"}, {"translation", {"W\n"}}}}}));
     Recorder recorder;
@@ -186,8 +191,10 @@ TEST_F(LexoriaWorker, UninitWhileIdleEndsTheWorker) {
 TEST_F(LexoriaWorker, UninitFinishesTheRunningTaskAndDropsTheQueue) {
     // The first OCR request is held by the stand-in for two seconds; the
     // request is recorded on arrival, so the task is known to be running.
-    ASSERT_TRUE(sm_test::StandInScript(
-        {{"path", kBaiduOcrPath}, {"times", 1}, {"delay_ms", 2000}, {"json", {{"log_id", 1}, {"words_result", nlohmann::json::array()}}}}));
+    ASSERT_TRUE(sm_test::StandInScript({{"path", kBaiduOcrPath},
+                                        {"times", 1},
+                                        {"delay_ms", 2000},
+                                        {"json", {{"log_id", 1}, {"words_result", nlohmann::json::array()}}}}));
     Recorder recorder;
     Lexoria engine;
     engine.Init(&recorder);
@@ -240,6 +247,45 @@ TEST_F(LexoriaWorker, RestartsAfterUninit) {
     ASSERT_TRUE(recorder.Wait(1));
     engine.Uninit();
     EXPECT_EQ(recorder.Results()[0].id, 8);
+}
+
+// Reports each result the way the result window does: a synchronous send to a
+// window of the thread that owns the engine.
+class SendingCallback : public ILexoriaCallback {
+  public:
+    static constexpr UINT kResult = WM_USER + 924;
+    explicit SendingCallback(HWND wnd) : wnd_(wnd), sending_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~SendingCallback() { CloseHandle(sending_); }
+    void OnLexoriaResult(int id, bool, LexoriaSource&, std::vector<LexoriaResult>&) override {
+        SetEvent(sending_);
+        SendMessageW(wnd_, kResult, static_cast<WPARAM>(id), 0);
+    }
+    bool WaitSending() const { return WaitForSingleObject(sending_, 60000) == WAIT_OBJECT_0; }
+
+  private:
+    HWND wnd_;
+    HANDLE sending_;
+};
+
+constexpr wchar_t kStopChild[] = L"SUNMERE_LEXORIA_STOP_CHILD";
+
+// A plain join hangs here for ever, so this runs in a child process.
+TEST_F(LexoriaWorker, ChildUninitServesACallbackSendingToItsThread) {
+    if (!sm_test::InTestChild(kStopChild)) GTEST_SKIP() << "child only";
+    sm_test::ThisThreadWindow own;
+    SendingCallback callback(own.Hwnd());
+    Lexoria engine;
+    ASSERT_TRUE(engine.Init(&callback));
+    engine.AddTask(4, 2, 0, jpeg_, region_);
+    // Nothing pumps this thread's messages from here on but the stop.
+    ASSERT_TRUE(callback.WaitSending());
+    engine.Uninit();
+    EXPECT_EQ(own.Count(SendingCallback::kResult), 1);
+}
+
+TEST_F(LexoriaWorker, UninitServesACallbackSendingToTheStoppingThread) {
+    if (sm_test::InTestChild(kStopChild)) GTEST_SKIP() << "parent only";
+    EXPECT_EQ(sm_test::RunTestChild(kStopChild, L"LexoriaWorker.ChildUninitServesACallbackSendingToItsThread"), 0u);
 }
 
 }  // namespace

@@ -11,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "logic/main_utils.h"
 #include "logic/user_qq.h"
 #include "logic/user_wechat.h"
 #include "tests/support/account_test.h"
+#include "tests/support/child_process.h"
 #include "tests/support/standin.h"
 #include "tests/support/standin_accounts.h"
 #include "tests/support/test_files.h"
+#include "tests/support/this_thread_window.h"
 #include "tests/support/url_scheme.h"
 #include "utils/sm_env.h"
+#include "utils/sm_http.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
 
@@ -109,7 +113,7 @@ TEST(QrLoginParse, PollReplies) {
 }
 
 class QrLogin : public sm_test::AccountTest {
-protected:
+  protected:
     void SetUp() override {
         AccountTest::SetUp();
         opened_ = sm::ExeDir() + L"\\opened_url.txt";
@@ -311,33 +315,15 @@ TEST_F(QrLogin, AFailedTokenLoginStopsTheQQLogin) {
     EXPECT_TRUE(WaitUntil([] { return Logged("UserQQ::Worker", "need stop") == 1; }));
 }
 
-// A window of the test's own thread, the thread that closes the manager.
-int g_needLoginOnClosingThread = 0;
-
-LRESULT CALLBACK ClosingThreadWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER_NEED_LOGIN) {
-        ++g_needLoginOnClosingThread;
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 TEST_F(QrLogin, CloseServesALoginWorkersSendToTheClosingThread) {
     // Every poll is answered "signed in elsewhere", which the HTTP client
     // reports from the login worker's thread to every listener.
     ASSERT_TRUE(sm_test::StandInScript(
         {{"method", "POST"}, {"path", "/login/wechat/qr"}, {"json", {{"code", 10505}, {"msg", "elsewhere"}}}}));
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = ClosingThreadWndProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"sm_test_qr_closing_thread_window";
-    RegisterClassExW(&wc);
-    HWND own = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(own, nullptr);
-    Manager().AddListener(own);  // after `listener`
-    g_needLoginOnClosingThread = 0;
+    // A window of the test's own thread, the thread that closes the manager.
+    sm_test::ThisThreadWindow own;
+    ASSERT_NE(own.Hwnd(), nullptr);
+    Manager().AddListener(own.Hwnd());  // after `listener`
 
     ASSERT_TRUE(Manager().LoginWechat());
     // Once `listener` has the notice, the worker's next step is the send to
@@ -345,8 +331,7 @@ TEST_F(QrLogin, CloseServesALoginWorkersSendToTheClosingThread) {
     ASSERT_TRUE(listener.WaitForCount(1));
     EXPECT_EQ(listener.Messages()[0].message, WM_USER_NEED_LOGIN);
     Manager().Close();
-    EXPECT_GE(g_needLoginOnClosingThread, 1);
-    DestroyWindow(own);
+    EXPECT_GE(own.Count(WM_USER_NEED_LOGIN), 1);
 }
 
 TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
@@ -364,6 +349,45 @@ TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
     sm::Singleton<UserQQ>::Instance()->StopWorker();
     EXPECT_FALSE(BrowserOpened());
     EXPECT_EQ(Paths(), std::vector<std::string>{"GET /login/qq/oauth-info"});
+}
+
+// Leaving the process while a browser sign-in is under way: the login objects
+// stop and join their workers among the exit-time destructors, and the
+// workers log on their way out. A hang there is caught by the child's bound.
+constexpr wchar_t kExitChild[] = L"SUNMERE_QR_LOGIN_EXIT_CHILD";
+
+// Starts the program's pieces as wWinMain does and a QQ sign-in.
+void StartQQSignIn() {
+    ASSERT_TRUE(InitLog());
+    ASSERT_TRUE(sm::Singleton<sm::Http>::Instance()->Init(3000));
+    ASSERT_TRUE(sm::Singleton<UserManager>::Instance()->Open());
+    ASSERT_TRUE(sm::Singleton<UserManager>::Instance()->LoginQQ());
+}
+
+TEST(QrLoginExitChild, LeavesDuringThePageRequest) {
+    if (!sm_test::InTestChild(kExitChild)) GTEST_SKIP() << "child only";
+    ASSERT_TRUE(sm_test::StandInScript(
+        {{"method", "GET"},
+         {"path", "/login/qq/oauth-info"},
+         {"delay_ms", 1500},
+         {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"state", "qq1"}, {"url", "smaccounts://late"}}}}}}));
+    StartQQSignIn();
+    ASSERT_TRUE(WaitUntil([] { return !sm_test::StandInRequests().empty(); }));
+}
+
+TEST(QrLoginExitChild, LeavesBetweenPolls) {
+    if (!sm_test::InTestChild(kExitChild)) GTEST_SKIP() << "child only";
+    ASSERT_TRUE(sm_test::StandInAccounts({{"page_url", kPageUrl}, {"qr_polls", {{"qq", 0}}}}));
+    StartQQSignIn();
+    ASSERT_TRUE(WaitUntil([] { return sm_test::StandInQrPolls("qq") >= 1; }));
+}
+
+TEST_F(QrLogin, ProcessEndsWhileABrowserSignInIsUnderWay) {
+    for (const wchar_t* child :
+         {L"QrLoginExitChild.LeavesDuringThePageRequest", L"QrLoginExitChild.LeavesBetweenPolls"}) {
+        ASSERT_TRUE(sm_test::StandInReset());
+        EXPECT_EQ(sm_test::RunTestChild(kExitChild, child), 0u) << sm::ToString(child);
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using sm_test::AccountLog;
 using sm_test::AccountMessage;
 
 class UserInfoTest : public sm_test::AccountTest {
-protected:
+  protected:
     // Answers the next "/user/info" with `reply` (a JSON value) or a raw `body`.
     static void ScriptUserInfo(const json& script) {
         json s = script;

@@ -22,7 +22,7 @@ std::string Machine() { return "\"brandModel\":" + json(sm::ToUtf8(sm::BrandMode
 std::string Os() { return "\"osVersion\":" + json(sm::ToUtf8(sm::OSVersion())).dump(); }
 
 class TranslateReport : public sm_test::AccountTest {
-protected:
+  protected:
     // The reports received, after waiting for `count` of them.
     static json Reports(size_t count) {
         json reports = json::array();

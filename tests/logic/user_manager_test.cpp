@@ -1,11 +1,15 @@
 #include "logic/user_manager.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/standin.h"
 #include "tests/support/ui_thread_window.h"
+#include "utils/sm_http.h"
+#include "utils/sm_singleton.h"
 
 namespace {
 
@@ -104,13 +108,38 @@ TEST(UserManager, FailedDeliveryIsLoggedAndLaterListenersAreServed) {
     EXPECT_EQ(live.Count(WM_USER_NEED_LOGIN), 1);
 }
 
-TEST(UserManager, MessageValues) {
-    const std::pair<UINT, UINT> values[] = {{WM_USER_PHONE_CODE, 1124},
-                                            {WM_USER_LOGIN, 1125},
-                                            {WM_USER_LOGOUT, 1126},
-                                            {WM_USER_INFO, 1127},
-                                            {WM_USER_NEED_LOGIN, 1224}};
-    for (const auto& v : values) EXPECT_EQ(v.first, v.second);
+TEST(UserManager, OpenManagerHearsOfASignInElsewhereBeforeTheRequestReturns) {
+    // As at start-up: libcurl initialised, the HTTP client used from any thread.
+    curl_global_init(CURL_GLOBAL_ALL);
+    ASSERT_TRUE(sm_test::StandInReset());
+    ASSERT_TRUE(sm_test::StandInScript({{"path", "/api"}, {"json", {{"code", 10505}, {"msg", "elsewhere"}}}}));
+    auto checkedGet = [] {
+        std::string error;
+        int status = 0;
+        std::string response;
+        return sm::Singleton<sm::Http>::Instance()->GetSync(error, status, response, sm_test::StandInUrl() + "/api", {},
+                                                            -1, true);
+    };
+    UserManager manager;
+    UiThreadWindow listener;
+    manager.AddListener(listener.Hwnd());
+    EXPECT_TRUE(checkedGet());
+    EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), 0) << "a manager that is not open installs nothing";
+
+    ASSERT_TRUE(manager.Open());
+    EXPECT_TRUE(checkedGet());
+    const auto received = listener.Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].message, WM_USER_NEED_LOGIN);
+    EXPECT_EQ(received[0].wParam, 0u);
+    EXPECT_EQ(received[0].lParam, 0);
+    EXPECT_TRUE(received[0].fromSend);
+
+    manager.Close();
+    manager.AddListener(listener.Hwnd());
+    EXPECT_TRUE(checkedGet());
+    EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), 1) << "Close removes the handler";
+    curl_global_cleanup();
 }
 
 }  // namespace

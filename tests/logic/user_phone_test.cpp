@@ -74,7 +74,7 @@ TEST(UserPhoneParse, AccessTokenReplies) {
 }
 
 class PhoneLogin : public sm_test::AccountTest {
-protected:
+  protected:
     AccountMessage Last() const { return listener.Messages().back(); }
     size_t Count() const { return listener.Messages().size(); }
 };

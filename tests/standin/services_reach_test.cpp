@@ -59,8 +59,8 @@ TEST(ServicesReach, BaseAddressesPointAtTheStandIn) {
 
 TEST(ServicesReach, BaiduTokenThenOcrAnswersTheFixtureLines) {
     ASSERT_TRUE(sm_test::StandInReset());
-    ASSERT_TRUE(sm_test::StandInFixture(
-        {{"service", "baidu_ocr"}, {"lines", {{{"text", "你好"}, {"box", {5, 6, 70, 20}}}}}}));
+    ASSERT_TRUE(
+        sm_test::StandInFixture({{"service", "baidu_ocr"}, {"lines", {{{"text", "你好"}, {"box", {5, 6, 70, 20}}}}}}));
     // Over HTTPS here, as the real service, trusting the test certificate.
     const std::string base = sm_test::StandInTlsUrl();
     const Fetched token = Fetch(base + "/oauth/2.0/token?grant_type=client_credentials&client_id=" +
@@ -69,14 +69,15 @@ TEST(ServicesReach, BaiduTokenThenOcrAnswersTheFixtureLines) {
     ASSERT_EQ(token.rc, CURLE_OK) << curl_easy_strerror(token.rc);
     ASSERT_EQ(token.status, 200) << token.body.dump();
     const std::string image = "image=%2F9j%2F4HN0YW5kaW4ganBlZyBieXRlcw%3D%3D&language_type=CHN_ENG&";
-    const Fetched ocr = Fetch(base + "/rest/2.0/ocr/v1/general?access_token=" +
-                                  token.body["access_token"].get<std::string>() + "&aipSdk=C&aipSdkVersion=0.3.3&",
-                              &image);
+    const Fetched ocr =
+        Fetch(base + "/rest/2.0/ocr/v1/general?access_token=" + token.body["access_token"].get<std::string>() +
+                  "&aipSdk=C&aipSdkVersion=0.3.3&",
+              &image);
     ASSERT_EQ(ocr.rc, CURLE_OK) << curl_easy_strerror(ocr.rc);
     ASSERT_TRUE(ocr.body.contains("words_result")) << ocr.body.dump();
     EXPECT_EQ(ocr.body["words_result"][0]["words"], "你好");
-    EXPECT_EQ(ocr.body["words_result"][0]["location"], nlohmann::json({{"top", 6}, {"left", 5}, {"width", 70},
-                                                                       {"height", 20}}));
+    EXPECT_EQ(ocr.body["words_result"][0]["location"],
+              nlohmann::json({{"top", 6}, {"left", 5}, {"width", 70}, {"height", 20}}));
 }
 
 TEST(ServicesReach, UnsignedRequestsAreRefusedInEachServicesOwnForm) {

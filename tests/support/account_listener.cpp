@@ -32,12 +32,14 @@ AccountListener::AccountListener(std::function<void(const AccountMessage&)> onMe
 
 void AccountListener::OnMessage(const ReceivedMessage& received) {
     const AccountMessage message = Decode(received);
+    // Before the message counts as arrived: a test that waits for it then
+    // sees what the handler did.
+    if (onMessage_) onMessage_(message);
     {
         std::lock_guard<std::mutex> lock(lock_);
         messages_.push_back(message);
     }
     arrived_.notify_all();
-    if (onMessage_) onMessage_(message);
 }
 
 std::vector<AccountMessage> AccountListener::Messages() const {

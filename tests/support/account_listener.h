@@ -25,8 +25,9 @@ struct AccountMessage {
 };
 
 class AccountListener {
-public:
-    // `onMessage` (optional) runs inside the window procedure after the copy.
+  public:
+    // `onMessage` (optional) runs inside the window procedure after the copy,
+    // before the message counts as arrived (Messages, WaitForCount).
     explicit AccountListener(std::function<void(const AccountMessage&)> onMessage = nullptr);
 
     HWND Hwnd() const { return window_.Hwnd(); }
@@ -35,7 +36,7 @@ public:
     // within a generous bound (a hang guard, not a timing check).
     bool WaitForCount(size_t count) const;
 
-private:
+  private:
     void OnMessage(const ReceivedMessage& received);
 
     std::function<void(const AccountMessage&)> onMessage_;

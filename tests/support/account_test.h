@@ -22,7 +22,7 @@ namespace sm_test {
 LogCapture& AccountLog();
 
 class AccountTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;     // stand-in reset, manager open and signed out, `listener` registered
     void TearDown() override;  // manager closed (listeners cleared)
 

@@ -28,4 +28,13 @@ DWORD RunChild(const std::wstring& exe, const std::wstring& arguments, const std
     return code;
 }
 
+bool InTestChild(const wchar_t* flag) { return GetEnvironmentVariableW(flag, nullptr, 0) != 0; }
+
+DWORD RunTestChild(const wchar_t* flag, const std::wstring& filter, DWORD wait_ms) {
+    SetEnvironmentVariableW(flag, L"1");
+    const DWORD code = RunChild(SelfPath(), L"--gtest_filter=" + filter, L"", wait_ms);
+    SetEnvironmentVariableW(flag, nullptr);
+    return code;
+}
+
 }  // namespace sm_test

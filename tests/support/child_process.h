@@ -18,4 +18,12 @@ std::wstring SelfPath();
 DWORD RunChild(const std::wstring& exe, const std::wstring& arguments, const std::wstring& dir = L"",
                DWORD wait_ms = 120000);
 
+// Tests whose scenario may hang (a stop that could deadlock, a process exit)
+// run in a child: the parent calls RunTestChild, which starts this executable
+// again with only the tests that `filter` selects ("Suite.Name") and with the
+// environment variable `flag` set; those tests skip unless InTestChild(flag).
+// Returns the child's exit code (0 when its tests passed) as RunChild does.
+bool InTestChild(const wchar_t* flag);
+DWORD RunTestChild(const wchar_t* flag, const std::wstring& filter, DWORD wait_ms = 60000);
+
 }  // namespace sm_test

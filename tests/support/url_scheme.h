@@ -9,7 +9,7 @@
 namespace sm_test {
 
 class PrivateUrlScheme {
-public:
+  public:
     // `scheme` without the colon ("smtest"); `output` the file the handler writes.
     PrivateUrlScheme(const std::wstring& scheme, const std::wstring& output);
     ~PrivateUrlScheme();
@@ -18,7 +18,7 @@ public:
 
     bool Ok() const { return ok_; }
 
-private:
+  private:
     std::wstring scheme_;
     bool ok_ = false;
 };

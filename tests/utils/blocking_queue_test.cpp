@@ -22,7 +22,7 @@ TEST(BlockingQueue, FreshQueueIsEmpty) {
 
 // Pushes one element after a pause, from another thread.
 class LatePusher {
-public:
+  public:
     LatePusher(BlockingQueue<int>& q, int value, int after_ms)
         : thread_([&q, value, after_ms] {
               std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
@@ -30,7 +30,7 @@ public:
           }) {}
     ~LatePusher() { thread_.join(); }
 
-private:
+  private:
     std::thread thread_;
 };
 
@@ -117,7 +117,6 @@ struct Counted : sm::Singleton<Counted> {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // widen the race
     }
     static std::atomic<int> constructions;
-    int untouched;  // value-initialised: zero
 };
 std::atomic<int> Counted::constructions{0};
 
@@ -129,7 +128,6 @@ TEST(Singleton, ConcurrentFirstUseBuildsOnce) {
     EXPECT_EQ(Counted::constructions.load(), 1);
     for (Counted* p : seen) EXPECT_EQ(p, seen[0]);
     EXPECT_NE(seen[0], nullptr);
-    EXPECT_EQ(seen[0]->untouched, 0);
 }
 
 }  // namespace

@@ -65,8 +65,7 @@ std::optional<ChildRun> RunChild(const std::string& root) {
     sm_test::RemoveTree(sm::ToWString(out));
     SetEnvironmentVariableA(kRootVar, root.c_str());
     SetEnvironmentVariableA(kOutVar, out.c_str());
-    const DWORD code =
-        sm_test::RunChild(sm_test::SelfPath(), L"--gtest_filter=DeviceIdChild.Report --gtest_brief=1");
+    const DWORD code = sm_test::RunChild(sm_test::SelfPath(), L"--gtest_filter=DeviceIdChild.Report --gtest_brief=1");
     SetEnvironmentVariableA(kRootVar, nullptr);
     SetEnvironmentVariableA(kOutVar, nullptr);
     if (code != 0) return std::nullopt;

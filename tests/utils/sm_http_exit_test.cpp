@@ -5,10 +5,11 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <string>
 
-#include "logic/main_utils.h"
 #include "tests/support/child_process.h"
 #include "utils/sm_http.h"
 #include "utils/sm_singleton.h"
@@ -19,22 +20,16 @@ constexpr wchar_t kChildFlag[] = L"SUNMERE_HTTP_EXIT_CHILD";
 
 // Runs only in the child: starts the client and returns without stopping it.
 TEST(HttpExitChild, LeavesWithThreadsRunning) {
-    if (GetEnvironmentVariableW(kChildFlag, nullptr, 0) == 0) GTEST_SKIP() << "child only";
-    ASSERT_TRUE(InitLog());
+    if (!sm_test::InTestChild(kChildFlag)) GTEST_SKIP() << "child only";
+    // A file logger like the program's, flushed after every line.
+    spdlog::set_default_logger(spdlog::basic_logger_mt("http exit", "http_exit_child.log", true));
+    spdlog::flush_on(spdlog::level::debug);
     ASSERT_TRUE(sm::Singleton<sm::Http>::Instance()->Init(3000));
 }
 
-// Starts this executable again as the child and waits for it to end.
-DWORD RunChild() {
-    SetEnvironmentVariableW(kChildFlag, L"1");
-    const DWORD code = sm_test::RunChild(sm_test::SelfPath(), L"--gtest_filter=HttpExitChild.*", L"", 60000);
-    SetEnvironmentVariableW(kChildFlag, nullptr);
-    return code;
-}
-
 TEST(HttpExit, ProcessEndsWithTheClientStillRunning) {
-    if (GetEnvironmentVariableW(kChildFlag, nullptr, 0) != 0) GTEST_SKIP() << "parent only";
-    EXPECT_EQ(RunChild(), 0u);
+    if (sm_test::InTestChild(kChildFlag)) GTEST_SKIP() << "parent only";
+    EXPECT_EQ(sm_test::RunTestChild(kChildFlag, L"HttpExitChild.*"), 0u);
 }
 
 }  // namespace

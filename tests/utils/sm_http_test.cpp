@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "logic/user_manager.h"
 #include "tests/support/api_code_cases.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/standin.h"
@@ -27,6 +26,14 @@ using sm::Http;
 using sm_test::StandInRequests;
 using sm_test::StandInScript;
 using sm_test::StandInUrl;
+
+// The account manager's notice of a sign-in elsewhere (WM_USER_NEED_LOGIN),
+// which it sends to its listeners from the handler it installs.
+constexpr UINT kNeedLogin = WM_USER + 200;
+
+Http::NeedLoginHandler SendNeedLoginTo(const sm_test::UiThreadWindow& listener) {
+    return [&listener] { SendMessageW(listener.Hwnd(), kNeedLogin, 0, 0); };
+}
 
 struct SyncResult {
     bool ok = false;
@@ -221,7 +228,7 @@ TEST_F(HttpTest, SignedInElsewhereReachesTheListenerWindows) {
         {{{"json", {{"code", 10505}}}}, false, 0, 0},
         {{{"json", {{"code", 10505}}}, {"status", 500}}, true, 0, 0},
     };
-    UserManager* users = sm::Singleton<UserManager>::Instance();
+    Http* client = sm::Singleton<Http>::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.dump() + (c.checkLogin ? " checked" : " unchecked"));
         json script = c.script;
@@ -229,15 +236,15 @@ TEST_F(HttpTest, SignedInElsewhereReachesTheListenerWindows) {
         script["times"] = 1;
         ASSERT_TRUE(StandInScript(script));
         sm_test::UiThreadWindow listener;
-        users->AddListener(listener.Hwnd());
+        client->SetNeedLoginHandler(SendNeedLoginTo(listener));
         sm_test::LogCapture log;
         Get("/api", -1, c.checkLogin);
-        users->RemoveListener(listener.Hwnd());
+        client->SetNeedLoginHandler(nullptr);
         // The notice is sent before the request returns: no waiting here.
         const auto received = listener.Received();
         ASSERT_EQ(static_cast<int>(received.size()), c.notified);
         for (const auto& m : received) {
-            EXPECT_EQ(m.message, WM_USER_NEED_LOGIN);
+            EXPECT_EQ(m.message, kNeedLogin);
             EXPECT_EQ(m.wParam, 0u);
             EXPECT_EQ(m.lParam, 0);
             EXPECT_TRUE(m.fromSend);
@@ -254,19 +261,19 @@ TEST_F(HttpTest, SignedInElsewhereReachesTheListenerWindows) {
 // that begins with those digits sign the user out; a large integer never folds
 // into 10505.
 TEST_F(HttpTest, SignedInElsewhereCodeTable) {
-    UserManager* users = sm::Singleton<UserManager>::Instance();
+    Http* client = sm::Singleton<Http>::Instance();
     for (const sm_test::ApiCodeCase& c : sm_test::kApiCodeCases) {
         const std::string body = sm_test::ApiCodeReply(c);
         SCOPED_TRACE(body);
         ASSERT_TRUE(StandInScript({{"path", "/api"}, {"times", 1}, {"body", body}}));
         sm_test::UiThreadWindow listener;
-        users->AddListener(listener.Hwnd());
+        client->SetNeedLoginHandler(SendNeedLoginTo(listener));
         sm_test::LogCapture log;
         const SyncResult r = Get("/api", -1, true);
-        users->RemoveListener(listener.Hwnd());
+        client->SetNeedLoginHandler(nullptr);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.response, body);
-        EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), c.signsOut ? 1 : 0);
+        EXPECT_EQ(listener.Count(kNeedLogin), c.signsOut ? 1 : 0);
         EXPECT_TRUE(log.Lines().empty());
     }
 }
@@ -290,8 +297,8 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     ASSERT_TRUE(StandInScript({{"path", "/first"}, {"json", {{"code", 10505}}}}));
     ASSERT_TRUE(StandInScript({{"path", "/second"}, {"status", 404}, {"body", "no"}}));
     sm_test::UiThreadWindow listener;
-    sm::Singleton<UserManager>::Instance()->AddListener(listener.Hwnd());
     Http http;
+    http.SetNeedLoginHandler(SendNeedLoginTo(listener));
     ASSERT_TRUE(http.Init(3000));
     // The first callback holds its thread until the second request has
     // reached the stand-in, which shows that requests are not performed on the
@@ -302,7 +309,7 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     std::atomic<int> noticesBeforeFirstCallback{-1};
     auto holdThenRecord = [&](bool success, const std::string& error, int status, const std::string& response,
                               const std::string& url, const std::string& body, int timeout) {
-        noticesBeforeFirstCallback = listener.Count(WM_USER_NEED_LOGIN);
+        noticesBeforeFirstCallback = listener.Count(kNeedLogin);
         WaitForSingleObject(release, 60000);
         record(success, error, status, response, url, body, timeout);
     };
@@ -318,7 +325,6 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     const std::vector<Completion> done = completions.WaitFor(2);
     http.Uninit();
     CloseHandle(release);
-    sm::Singleton<UserManager>::Instance()->RemoveListener(listener.Hwnd());
 
     ASSERT_EQ(done.size(), 2u);
     EXPECT_TRUE(done[0].success);
@@ -327,7 +333,7 @@ TEST_F(HttpTest, CallbacksRunOnTheResponseThreadWhileRequestsGoOn) {
     EXPECT_EQ(done[0].response, "{\"code\":10505}");
     // The checked reply was reported to the listeners before its callback ran.
     EXPECT_EQ(noticesBeforeFirstCallback, 1);
-    EXPECT_EQ(listener.Count(WM_USER_NEED_LOGIN), 1);
+    EXPECT_EQ(listener.Count(kNeedLogin), 1);
     EXPECT_EQ(done[0].url, StandInUrl() + "/first");
     EXPECT_EQ(done[0].body, "");
     EXPECT_EQ(done[0].timeout, 3000);

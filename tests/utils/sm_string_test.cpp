@@ -13,7 +13,7 @@ namespace {
 // Runs under code page 936 (Chinese) and, as a second CTest entry, under 1252.
 bool Chinese() { return GetACP() == 936; }
 
-const std::wstring kChinese = L"森湄翻译";                    // in 936, not in 1252
+const std::wstring kChinese = L"森湄翻译";  // in 936, not in 1252
 const std::string kChineseUtf8 = "\xE6\xA3\xAE\xE6\xB9\x84\xE7\xBF\xBB\xE8\xAF\x91";
 
 TEST(SmStringConversion, RunsUnderTheCodePageTheLocaleGives) {
@@ -62,7 +62,9 @@ TEST(SmStringConversion, CharactersTheCodePageLacksBecomeTheDefaultCharacter) {
 }
 
 TEST(SmStringConversion, InvalidUtf8IsReplacedNotFailed) {
-    const std::wstring wide = sm::ToUnicodeW(std::string("a\xFF" "b"));
+    const std::wstring wide =
+        sm::ToUnicodeW(std::string("a\xFF"
+                                   "b"));
     ASSERT_EQ(wide.size(), 3u);
     EXPECT_EQ(wide[0], L'a');
     EXPECT_EQ(wide[1], 0xFFFD);
@@ -141,8 +143,13 @@ TEST(SmStringReadLeadingDecimal, Table) {
 
 TEST(SmStringBase64, Rfc4648Vectors) {
     const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [in, out] : vectors) EXPECT_EQ(sm::ToBase64(in), out) << in;
 }

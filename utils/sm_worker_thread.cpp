@@ -1,9 +1,11 @@
-#include "logic/worker_thread.h"
+#include "utils/sm_worker_thread.h"
 
 #include <system_error>
 #include <utility>
 
 #include "utils/sm_log.h"
+
+namespace sm {
 
 WorkerThread::WorkerThread() {
     finished_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -53,3 +55,5 @@ void WorkerThread::Join() {
     }
     thread_.join();
 }
+
+}  // namespace sm

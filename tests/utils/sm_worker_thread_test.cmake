@@ -1,0 +1,1 @@
+sunmere_add_test(sm_worker_thread_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/sm_worker_thread_test.cpp)
