@@ -1,0 +1,152 @@
+#include "tests/duilib/dui_test_window.h"
+
+namespace dui_test {
+
+TestWindow::~TestWindow() {
+    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+LRESULT TestWindow::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (onMessage && onMessage(uMsg, wParam, lParam, result)) return result;
+    if (uMsg == WM_CREATE) {
+        pm_.Init(m_hWnd);
+        DuiLib::CDialogBuilder builder;
+        DuiLib::CControlUI* root = builder.CreateFromText(skin_, L"test skin", nullptr, &pm_);
+        if (root) {
+            pm_.AttachDialog(root);
+            pm_.AddNotifier(this);
+        }
+        return 0;
+    }
+    if (uMsg == WM_DESTROY) pm_.RemoveNotifier(this);
+    if (pm_.MessageHandler(uMsg, wParam, lParam, result)) return result;
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+void TestWindow::Notify(DuiLib::TNotifyUI& msg) {
+    std::wstring sender = msg.pSender ? msg.pSender->GetName().Str() : std::wstring();
+    notes.push_back(Note{msg.sType.Str(), sender, msg.pSender, msg.wParam, msg.lParam});
+    if (onNotify) onNotify(msg);
+}
+
+bool TestWindow::Open(int x, int y) {
+    if (!Create(nullptr, L"dui test", WS_POPUP, 0, x, y, 0, 0)) return false;
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE);
+    ShowWindow(true, true);
+    ::SetForegroundWindow(m_hWnd);
+    ::UpdateWindow(m_hWnd);
+    Pump(150);
+    return ::IsWindowVisible(m_hWnd) != FALSE;
+}
+
+POINT TestWindow::ToScreen(POINT client) {
+    ::ClientToScreen(m_hWnd, &client);
+    return client;
+}
+
+POINT TestWindow::ScreenCentre(const wchar_t* name) {
+    DuiLib::CControlUI* control = Find(name);
+    if (!control) return POINT{-1, -1};
+    const RECT& rc = control->GetPos();
+    return ToScreen(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+}
+
+bool PumpUntil(const std::function<bool()>& done, int maxMs) {
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (static_cast<int>(::GetTickCount() - start) > maxMs) return false;
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+void Pump(int ms) {
+    DWORD start = ::GetTickCount();
+    PumpUntil([&] { return static_cast<int>(::GetTickCount() - start) >= ms; }, ms + 1000);
+}
+
+namespace {
+
+void SendMouse(DWORD flags, POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    int w = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+    int h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    input.mi.dx = static_cast<LONG>((screen.x * 65535 + w / 2) / w);
+    input.mi.dy = static_cast<LONG>((screen.y * 65535 + h / 2) / h);
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+POINT Cursor() {
+    POINT pt;
+    ::GetCursorPos(&pt);
+    return pt;
+}
+
+}  // namespace
+
+void MoveMouse(POINT screen) {
+    SendMouse(MOUSEEVENTF_MOVE, screen);
+    Pump(60);
+}
+
+void LeftDown() {
+    SendMouse(MOUSEEVENTF_LEFTDOWN, Cursor());
+    Pump(60);
+}
+
+void LeftUp() {
+    SendMouse(MOUSEEVENTF_LEFTUP, Cursor());
+    Pump(60);
+}
+
+void Click(POINT screen) {
+    MoveMouse(screen);
+    LeftDown();
+    LeftUp();
+}
+
+void Key(WORD vk) {
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = vk;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+    Pump(60);
+}
+
+void TypeText(const std::wstring& text) {
+    for (wchar_t ch : text) {
+        INPUT inputs[2] = {};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wScan = inputs[1].ki.wScan = ch;
+        inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        ::SendInput(2, inputs, sizeof(INPUT));
+    }
+    Pump(100);
+}
+
+DWORD ScreenPixel(int x, int y) {
+    HDC screen = ::GetDC(nullptr);
+    COLORREF c = ::GetPixel(screen, x, y);
+    ::ReleaseDC(nullptr, screen);
+    return (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+std::vector<Note> NotesOf(const std::vector<Note>& notes, const std::wstring& type) {
+    std::vector<Note> out;
+    for (const Note& note : notes) {
+        if (note.type == type) out.push_back(note);
+    }
+    return out;
+}
+
+}  // namespace dui_test
