@@ -4,10 +4,15 @@
 #include <new>
 
 #include "duilib/ui_button.h"
+#include "duilib/ui_child_layout.h"
+#include "duilib/ui_combo.h"
 #include "duilib/ui_container.h"
 #include "duilib/ui_dlgbuilder.h"
 #include "duilib/ui_horizontal_layout.h"
+#include "duilib/ui_edit.h"
 #include "duilib/ui_label.h"
+#include "duilib/ui_list_label_element.h"
+#include "duilib/ui_option.h"
 #include "duilib/ui_text.h"
 #include "duilib/ui_vertical_layout.h"
 #include "utils/sm_log.h"
@@ -37,6 +42,11 @@ const Factory kFactories[] = {
     {L"Label", Make<CLabelUI>},
     {L"Text", Make<CTextUI>},
     {L"Button", Make<CButtonUI>},
+    {L"Option", Make<COptionUI>},
+    {L"Edit", Make<CEditUI>},
+    {L"Combo", Make<CComboUI>},
+    {L"ListLabelElement", Make<CListLabelElementUI>},
+    {L"ChildLayout", Make<CChildLayoutUI>},
 };
 
 }  // namespace
