@@ -71,3 +71,10 @@ DWORD ScreenPixel(int x, int y);
 std::vector<Note> NotesOf(const std::vector<Note>& notes, const std::wstring& type);
 
 }  // namespace dui_test
+
+namespace dui_test {
+
+// Writes the screen rectangle (screen coordinates) as a 24-bit BMP file.
+bool SaveScreenBmp(const std::wstring& path, const RECT& screen);
+
+}  // namespace dui_test
