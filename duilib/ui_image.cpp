@@ -23,6 +23,7 @@ bool EnsureGdiplus() {
 }
 
 const TImageInfo* ImageStore::Store(const std::wstring& name, Dib32 dib, bool alpha) {
+    failed_.erase(name);
     auto entry = std::make_unique<Entry>();
     entry->info.hBitmap = dib.bitmap.get();
     entry->info.pBits = dib.bits;
@@ -63,10 +64,11 @@ const TImageInfo* ImageStore::Add(const std::wstring& name, HBITMAP bitmap, int 
 }
 
 const TImageInfo* ImageStore::Load(const std::wstring& name, const std::wstring& path) {
-    if (!EnsureGdiplus()) return nullptr;
+    if (failed_.count(name) || !EnsureGdiplus()) return nullptr;
     Gdiplus::Bitmap source(path.c_str());
     if (source.GetLastStatus() != Gdiplus::Ok) {
         SM_LOG_WARN("image file {} cannot be read", sm::ToUtf8(path));
+        failed_.insert(name);
         return nullptr;
     }
     int width = static_cast<int>(source.GetWidth());
@@ -83,6 +85,7 @@ const TImageInfo* ImageStore::Load(const std::wstring& name, const std::wstring&
     if (source.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppPARGB,
                         &data) != Gdiplus::Ok) {
         SM_LOG_WARN("image file {} cannot be decoded", sm::ToUtf8(path));
+        failed_.insert(name);
         return nullptr;
     }
     source.UnlockBits(&data);
