@@ -209,7 +209,12 @@ bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
 void CControlUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
         case UIEVENT_SETCURSOR:
-            ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+            // A plain control shows its parent's cursor (a label on a button shows the hand).
+            if (m_pParent) {
+                m_pParent->DoEvent(event);
+            } else {
+                ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+            }
             return;
         case UIEVENT_SETFOCUS:
             m_bFocused = true;

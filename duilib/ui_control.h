@@ -88,6 +88,7 @@ class CControlUI {
     virtual void SetEnabled(bool bEnable = true);
     bool IsMouseEnabled() const { return m_bMouseEnabled; }
     void SetMouseEnabled(bool bEnable = true) { m_bMouseEnabled = bEnable; }
+    // Whether a press or Tab gives it the focus (buttons, options, edits, combos).
     bool IsKeyboardEnabled() const { return m_bKeyboardEnabled; }
     void SetKeyboardEnabled(bool bEnable = true) { m_bKeyboardEnabled = bEnable; }
     bool IsFocused() const { return m_bFocused; }
@@ -152,7 +153,7 @@ class CControlUI {
     bool m_bVisible = true;
     bool m_bEnabled = true;
     bool m_bMouseEnabled = true;
-    bool m_bKeyboardEnabled = true;
+    bool m_bKeyboardEnabled = false;
     bool m_bFocused = false;
     bool m_bFloat = false;
     bool m_bUpdateNeeded = true;

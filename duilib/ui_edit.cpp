@@ -16,6 +16,7 @@ const wchar_t kPasswordChar = L'\x25CF';
 CEditUI::CEditUI() {
     m_uTextStyle = DT_SINGLELINE | DT_VCENTER;
     m_rcTextPadding = RECT{8, 0, 8, 0};
+    m_bKeyboardEnabled = true;
 }
 
 CEditUI::~CEditUI() {

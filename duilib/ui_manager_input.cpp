@@ -3,6 +3,7 @@
 
 #include <windowsx.h>
 
+#include "duilib/ui_blend.h"
 #include "duilib/ui_control.h"
 #include "duilib/ui_manager.h"
 #include "utils/sm_log.h"
@@ -109,6 +110,7 @@ void CPaintManagerUI::OnPaint() {
         MemoryDc memory(::CreateCompatibleDC(dc));
         if (m_backBuffer.bitmap && memory) {
             SelectInDc select(memory.get(), m_backBuffer.bitmap.get());
+            SoftBlendTarget soft(memory.get(), m_backBuffer);
             {
                 SavedDc saved(memory.get());
                 ::IntersectClipRect(memory.get(), paint.left, paint.top, paint.right, paint.bottom);
