@@ -43,13 +43,7 @@ const TImageInfo* ImageStore::Add(const std::wstring& name, HBITMAP bitmap, int 
     }
     Dib32 dib = CreateDib32(width, height);
     if (!dib.bitmap) return nullptr;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(width, height);
     WindowDc screen(nullptr);
     int lines = ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), dib.bits, &bi, DIB_RGB_COLORS);
     if (lines == 0) {

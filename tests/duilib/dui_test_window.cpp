@@ -84,26 +84,31 @@ void SendMouse(DWORD flags, POINT screen) {
     ::SendInput(1, &input, sizeof(input));
 }
 
-POINT Cursor() {
-    POINT pt;
-    ::GetCursorPos(&pt);
-    return pt;
+// Where the last move went: a press follows it even before the system has
+// moved the cursor there.
+POINT g_pointer = {0, 0};
+
+bool CursorAt(POINT pt) {
+    POINT now;
+    return ::GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
 }
 
 }  // namespace
 
 void MoveMouse(POINT screen) {
+    g_pointer = screen;
     SendMouse(MOUSEEVENTF_MOVE, screen);
-    Pump(60);
+    PumpUntil([&] { return CursorAt(screen); });
+    Pump(30);
 }
 
 void LeftDown() {
-    SendMouse(MOUSEEVENTF_LEFTDOWN, Cursor());
+    SendMouse(MOUSEEVENTF_LEFTDOWN, g_pointer);
     Pump(60);
 }
 
 void LeftUp() {
-    SendMouse(MOUSEEVENTF_LEFTUP, Cursor());
+    SendMouse(MOUSEEVENTF_LEFTUP, g_pointer);
     Pump(60);
 }
 
@@ -134,6 +139,10 @@ void TypeText(const std::wstring& text) {
     Pump(100);
 }
 
+bool WaitForPixel(int x, int y, DWORD rgb) {
+    return PumpUntil([&] { return ScreenPixel(x, y) == rgb; });
+}
+
 DWORD ScreenPixel(int x, int y) {
     HDC screen = ::GetDC(nullptr);
     COLORREF c = ::GetPixel(screen, x, y);
@@ -145,6 +154,14 @@ std::vector<Note> NotesOf(const std::vector<Note>& notes, const std::wstring& ty
     std::vector<Note> out;
     for (const Note& note : notes) {
         if (note.type == type) out.push_back(note);
+    }
+    return out;
+}
+
+std::vector<std::wstring> FocusTrail(const std::vector<Note>& notes) {
+    std::vector<std::wstring> out;
+    for (const Note& note : notes) {
+        if (note.type == L"setfocus" || note.type == L"killfocus") out.push_back(note.type + L":" + note.sender);
     }
     return out;
 }

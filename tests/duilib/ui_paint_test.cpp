@@ -34,6 +34,10 @@ const char kSkin[] =
 // The image: red rises with x, green with y, blue fixed.
 COLORREF ImageColour(int x, int y) { return RGB(x % 256, (y * 255) / kH, 90); }
 
+DWORD Rgb(COLORREF c) {
+    return (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
 int R(DWORD c) { return (c >> 16) & 0xFF; }
 int G(DWORD c) { return (c >> 8) & 0xFF; }
 int B(DWORD c) { return c & 0xFF; }
@@ -63,8 +67,11 @@ class PaintTest : public ::testing::Test {
         wnd_->Find(L"mask")->SetBkImage(L"file='img_mask' scale9='50,40,50,40' hole='true'");
         ::InvalidateRect(wnd_->GetHWND(), nullptr, FALSE);
         ::UpdateWindow(wnd_->GetHWND());
-        dui_test::Pump(200);
         origin_ = wnd_->ToScreen(POINT{0, 0});
+        // The last things painted, as they must look, before any pixel is judged.
+        ASSERT_TRUE(dui_test::WaitForPixel(origin_.x + 379, origin_.y + 79, 0));
+        ASSERT_TRUE(dui_test::WaitForPixel(origin_.x + 100, origin_.y + 220, Rgb(ImageColour(100, 220))));
+        ASSERT_TRUE(dui_test::WaitForPixel(origin_.x + 5, origin_.y + 5, Rgb(ImageColour(5, 5))));
     }
 
     void AddImage(CPaintManagerUI& pm) {
@@ -183,8 +190,7 @@ TEST_F(PaintTest, RepaintOfOneLabelInvalidatesOnlyItsRectangle) {
     EXPECT_EQ(update.right, 120);
     EXPECT_EQ(update.bottom, 60);
     ::UpdateWindow(wnd_->GetHWND());
-    dui_test::Pump(50);
-    EXPECT_EQ(At(70, 40), 0x00FF00u);
+    EXPECT_TRUE(dui_test::WaitForPixel(origin_.x + 70, origin_.y + 40, 0x00FF00u));
     ExpectScaled(At(150, 40), ImageColour(150, 40), 255, "untouched", 150, 40);
 }
 
