@@ -71,7 +71,16 @@ class PaintTest : public ::testing::Test {
         // The last things painted, as they must look, before any pixel is judged.
         ASSERT_TRUE(dui_test::WaitForPixel(origin_.x + 379, origin_.y + 79, 0));
         ASSERT_TRUE(dui_test::WaitForPixel(origin_.x + 100, origin_.y + 220, Rgb(ImageColour(100, 220))));
-        ASSERT_TRUE(dui_test::WaitForPixel(origin_.x + 5, origin_.y + 5, Rgb(ImageColour(5, 5))));
+        const POINT imageOnly[] = {{5, 5}, {199, 18}, {390, 5}, {390, 295}, {150, 140}, {395, 150}, {382, 18}};
+        for (POINT p : imageOnly) {
+            ASSERT_TRUE(dui_test::WaitForPixel(origin_.x + p.x, origin_.y + p.y, Rgb(ImageColour(p.x, p.y))))
+                << p.x << "," << p.y;
+        }
+    }
+
+    void TearDown() override {
+        wnd_.reset();
+        dui_test::Pump(100);  // the next test's window opens in the same place
     }
 
     void AddImage(CPaintManagerUI& pm) {
