@@ -93,6 +93,9 @@ class CControlUI {
     void SetKeyboardEnabled(bool bEnable = true) { m_bKeyboardEnabled = bEnable; }
     bool IsFocused() const { return m_bFocused; }
     virtual void SetFocus();
+    // A native child window that takes the keyboard for this control while it
+    // has the focus (the edit box), else null.
+    virtual HWND GetNativeWindow() const { return nullptr; }
 
     // A timer of this control: each tick arrives as UIEVENT_TIMER with the id in
     // wParam and is passed on as the notification "timer".

@@ -77,6 +77,13 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
             return false;
         case WM_TIMER:
             return OnTimer(wParam);
+        case WM_SETFOCUS:
+            // The window got the keyboard back (activated again, or late
+            // activation): it goes on to the focused control's native box.
+            if (m_pFocus && m_pFocus->GetNativeWindow() && ::IsWindowVisible(m_pFocus->GetNativeWindow())) {
+                ::SetFocus(m_pFocus->GetNativeWindow());
+            }
+            return false;
         case WM_COMMAND:
             OnCommand(wParam, lParam);
             return false;
