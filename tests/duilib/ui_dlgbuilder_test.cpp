@@ -50,6 +50,7 @@ const char kSkin[] =
 <Window size="360,180" caption="0,0,0,36" sizebox="4,5,6,7" mininfo="200,100">
   <Font id="0" name="Microsoft YaHei UI" size="14" bold="true"/>
   <Font id="1" name="Microsoft YaHei UI" size="12" default="true"/>
+  <Default name="Button" value="height=&quot;30&quot; textcolor=&quot;#FF646A73&quot;"/>
   <VerticalLayout name="root" bkcolor="#FFFFFFFF" inset="1,2,3,4">
     <HorizontalLayout name="caption" height="36" bkcolor="#FFF5F7FA">
       <Label name="title" text="森湄翻译" font="0" textcolor="#FF1F2329" textpadding="16,0,0,0"/>
@@ -103,6 +104,8 @@ TEST_F(DialogBuilderTest, BuildsTheTreeWithNamesClassesAndAttributes) {
     auto* close = dynamic_cast<CButtonUI*>(pm_.FindControl(L"close"));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->GetFixedWidth(), 36);
+    EXPECT_EQ(close->GetFixedHeight(), 30) << "from the class default";
+    EXPECT_EQ(close->GetTextColor(), 0xFF646A73u) << "from the class default";
     EXPECT_EQ(close->GetText(), L"×");
     CControlUI* msg = pm_.FindControl(L"msg");
     EXPECT_EQ(msg->GetUserData(), L"zh");

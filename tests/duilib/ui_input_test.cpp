@@ -251,6 +251,30 @@ TEST_F(InputTest, AClickOutsideClosesTheDropDownWithoutAChoice) {
     EXPECT_EQ(combo->GetCurSel(), 0);
 }
 
+TEST_F(InputTest, ArrowKeysOnTheFocusedComboChooseWithItemselect) {
+    auto* combo = dynamic_cast<CComboUI*>(wnd_->Find(L"lang"));
+    ASSERT_NE(combo, nullptr);
+    dui_test::Click(wnd_->ScreenCentre(L"lang"));
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return combo->IsDropped(); }));
+    EXPECT_EQ(wnd_->Manager().GetFocus(), combo);
+    dui_test::Key(VK_ESCAPE);
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return !combo->IsDropped(); }));
+    dui_test::Key(VK_DOWN);
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return !NotesOf(wnd_->notes, L"itemselect").empty(); }));
+    dui_test::Key(VK_UP);
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return NotesOf(wnd_->notes, L"itemselect").size() == 2; }));
+    std::vector<Note> selects = NotesOf(wnd_->notes, L"itemselect");
+    EXPECT_EQ(selects[0].wParam, 1u);
+    EXPECT_EQ(selects[0].lParam, 0);
+    EXPECT_EQ(selects[1].wParam, 0u);
+    EXPECT_EQ(selects[1].lParam, 1);
+    // Nothing above the first item.
+    dui_test::Key(VK_UP);
+    dui_test::Pump(100);
+    EXPECT_EQ(NotesOf(wnd_->notes, L"itemselect").size(), 2u);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+}
+
 TEST_F(InputTest, EditTakesTypedTextAndFocusMovesBetweenEdits) {
     auto* phone = dynamic_cast<CEditUI*>(wnd_->Find(L"phone"));
     auto* code = dynamic_cast<CEditUI*>(wnd_->Find(L"code"));
