@@ -1,0 +1,48 @@
+#pragma once
+// CRenderEngine: the drawing primitives of the controls, all on a GDI DC:
+// ARGB fills, images from descriptions (nine-slice, hole, fade), borders,
+// plain text and the inline mark-up.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "duilib/ui_image.h"
+#include "duilib/ui_string.h"
+
+namespace DuiLib {
+
+class CPaintManagerUI;
+
+// A link piece drawn by DrawHtmlText: its rectangle and link index.
+struct HtmlLinkRect {
+    RECT rc;
+    int link;
+};
+
+class CRenderEngine {
+  public:
+    // Fills rc with an ARGB colour: opaque fills, partial alpha blends over what
+    // is there, alpha 0 leaves it.
+    static void DrawColor(HDC hDC, const RECT& rc, DWORD color);
+    // Draws an image description (see ui_image_desc.h) over rcItem; false when the
+    // description names no image that can be found.
+    static bool DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
+                                LPCWSTR pStrImage);
+    static void DrawImage(HDC hDC, const TImageInfo& image, const RECT& rcDest, const RECT& rcSource,
+                          const RECT& rcCorners, bool bHole, BYTE uFade);
+    // A border of nSize pixels inside rc.
+    static void DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor);
+    static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, int iFont,
+                         UINT uStyle);
+    // Mark-up text (ui_markup.h). Links are drawn in the link colour when they
+    // have none of their own; the hovered link is underlined. pLinks receives
+    // the rectangle of every link piece.
+    static void DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor,
+                             std::vector<HtmlLinkRect>* pLinks, int iFont, UINT uStyle, int iHoverLink = -1);
+    static SIZE GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCWSTR pstrText, int iFont, UINT uStyle);
+};
+
+inline COLORREF ArgbToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+
+}  // namespace DuiLib

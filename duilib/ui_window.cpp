@@ -1,0 +1,215 @@
+#include "duilib/ui_window.h"
+
+#include "duilib/ui_manager.h"
+#include "utils/sm_log.h"
+
+namespace DuiLib {
+
+CWindowWnd::~CWindowWnd() {
+    if (!m_hWnd || !::IsWindow(m_hWnd)) return;
+    ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+    if (m_pModal) {
+        m_pModal->done = true;
+        m_pModal->code = m_closeCode;
+        EndModal();
+    }
+    ::DestroyWindow(m_hWnd);
+}
+
+HWND CWindowWnd::Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT& rc,
+                        HMENU hMenu) {
+    return Create(hwndParent, pstrName, dwStyle, dwExStyle, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                  hMenu);
+}
+
+HWND CWindowWnd::Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x, int y, int cx, int cy,
+                        HMENU hMenu) {
+    if (m_hWnd) {
+        SM_LOG_WARN("window already created");
+        return nullptr;
+    }
+    bool registered = GetSuperClassName() ? RegisterSuperclass() : RegisterWindowClass();
+    if (!registered) return nullptr;
+    HWND hwnd = ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName, dwStyle, x, y, cx, cy, hwndParent, hMenu,
+                                  CPaintManagerUI::GetInstance(), this);
+    if (!hwnd) SM_LOG_ERROR("CreateWindowEx failed, last error {}", ::GetLastError());
+    return hwnd;
+}
+
+bool CWindowWnd::RegisterWindowClass() {
+    WNDCLASSW wc{};
+    wc.style = GetClassStyle();
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = CPaintManagerUI::GetInstance();
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = GetWindowClassName();
+    if (::RegisterClassW(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return true;
+    SM_LOG_ERROR("RegisterClass failed, last error {}", ::GetLastError());
+    return false;
+}
+
+bool CWindowWnd::RegisterSuperclass() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    if (!::GetClassInfoExW(nullptr, GetSuperClassName(), &wc) &&
+        !::GetClassInfoExW(CPaintManagerUI::GetInstance(), GetSuperClassName(), &wc)) {
+        SM_LOG_ERROR("GetClassInfoEx failed for the super class, last error {}", ::GetLastError());
+        return false;
+    }
+    m_OldWndProc = wc.lpfnWndProc;
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = CPaintManagerUI::GetInstance();
+    wc.lpszClassName = GetWindowClassName();
+    if (::RegisterClassExW(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return true;
+    SM_LOG_ERROR("RegisterClassEx failed, last error {}", ::GetLastError());
+    return false;
+}
+
+LRESULT CALLBACK CWindowWnd::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    CWindowWnd* self = nullptr;
+    if (uMsg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<LPCREATESTRUCTW>(lParam);
+        self = static_cast<CWindowWnd*>(create->lpCreateParams);
+        self->m_hWnd = hWnd;
+        ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<CWindowWnd*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    }
+    if (!self) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    try {
+        return Dispatch(self, hWnd, uMsg, wParam, lParam);
+    } catch (const std::exception& e) {
+        SM_LOG_ERROR("exception in window procedure, message {:#x}: {}", uMsg, e.what());
+    } catch (...) {
+        SM_LOG_ERROR("unknown exception in window procedure, message {:#x}", uMsg);
+    }
+    return 0;
+}
+
+LRESULT CWindowWnd::Dispatch(CWindowWnd* self, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == WM_DESTROY && self->m_pModal) self->EndModal();
+    if (uMsg != WM_NCDESTROY) return self->HandleMessage(uMsg, wParam, lParam);
+    LRESULT result = self->HandleMessage(uMsg, wParam, lParam);
+    ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
+    self->m_hWnd = nullptr;
+    if (self->m_pModal) {
+        self->m_pModal->done = true;
+        self->m_pModal->code = self->m_closeCode;
+        self->m_pModal = nullptr;
+    }
+    self->OnFinalMessage(hWnd);  // may delete self
+    return result;
+}
+
+LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return ::CallWindowProcW(m_OldWndProc, m_hWnd, uMsg, wParam, lParam);
+}
+
+void CWindowWnd::OnFinalMessage(HWND) {
+    if (m_bDeleteOnFinal) delete this;
+}
+
+void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
+    if (!::IsWindow(m_hWnd)) return;
+    ::ShowWindow(m_hWnd, bShow ? (bTakeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
+}
+
+UINT CWindowWnd::ShowModal() {
+    if (!::IsWindow(m_hWnd)) {
+        SM_LOG_WARN("ShowModal without a window");
+        return static_cast<UINT>(-1);
+    }
+    if (m_pModal) {
+        SM_LOG_WARN("ShowModal while already modal");
+        return static_cast<UINT>(-1);
+    }
+    ModalState state;
+    m_pModal = &state;
+    m_hModalOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    if (m_hModalOwner) ::EnableWindow(m_hModalOwner, FALSE);
+    MSG msg;
+    while (!state.done) {
+        BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            // WM_QUIT (or a broken queue): leave the window to the outer loop.
+            if (got == 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            if (!state.done) {
+                EndModal();
+                m_pModal = nullptr;
+                return static_cast<UINT>(-1);
+            }
+            break;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return state.code;  // `this` may be gone: touch no member here
+}
+
+void CWindowWnd::EndModal() {
+    if (m_hModalOwner) {
+        ::EnableWindow(m_hModalOwner, TRUE);
+        if (::GetActiveWindow() == m_hWnd) ::SetFocus(m_hModalOwner);
+        m_hModalOwner = nullptr;
+    }
+}
+
+void CWindowWnd::Close(UINT nRet) {
+    if (!::IsWindow(m_hWnd)) return;
+    m_closeCode = nRet;
+    // The owner is enabled before this window goes, so the system activates it
+    // and not some other program's window.
+    if (m_pModal) EndModal();
+    ::PostMessageW(m_hWnd, WM_CLOSE, static_cast<WPARAM>(nRet), 0);
+}
+
+void CWindowWnd::CenterWindow() {
+    if (!::IsWindow(m_hWnd)) return;
+    RECT rcWnd;
+    ::GetWindowRect(m_hWnd, &rcWnd);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi);
+    RECT rcArea = mi.rcWork;
+    RECT rcCenter = rcArea;
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) ::GetWindowRect(owner, &rcCenter);
+    int w = rcWnd.right - rcWnd.left;
+    int h = rcWnd.bottom - rcWnd.top;
+    int x = (rcCenter.left + rcCenter.right) / 2 - w / 2;
+    int y = (rcCenter.top + rcCenter.bottom) / 2 - h / 2;
+    if (x + w > rcArea.right) x = rcArea.right - w;
+    if (y + h > rcArea.bottom) y = rcArea.bottom - h;
+    if (x < rcArea.left) x = rcArea.left;
+    if (y < rcArea.top) y = rcArea.top;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWindowWnd::SetIcon(UINT nRes) {
+    if (!::IsWindow(m_hWnd)) return;
+    HINSTANCE instance = CPaintManagerUI::GetInstance();
+    auto load = [&](int metricX, int metricY) {
+        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(nRes), IMAGE_ICON,
+                                               ::GetSystemMetrics(metricX), ::GetSystemMetrics(metricY),
+                                               LR_DEFAULTCOLOR | LR_SHARED));
+    };
+    HICON big = load(SM_CXICON, SM_CYICON);
+    HICON small = load(SM_CXSMICON, SM_CYSMICON);
+    if (!big && !small) {
+        SM_LOG_WARN("LoadImage failed for icon {}, last error {}", nRes, ::GetLastError());
+        return;
+    }
+    if (big) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (small) ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+LRESULT CWindowWnd::SendMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return ::SendMessageW(m_hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CWindowWnd::PostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessageW(m_hWnd, uMsg, wParam, lParam);
+}
+
+}  // namespace DuiLib

@@ -1,0 +1,2 @@
+sunmere_add_test(ui_dlgbuilder_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_dlgbuilder_test.cpp)
+target_link_libraries(ui_dlgbuilder_test PRIVATE duilib)
