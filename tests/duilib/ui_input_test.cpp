@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -213,6 +214,14 @@ TEST_F(InputTest, ComboChoiceGivesItemselectWithTheNewIndex) {
     ASSERT_NE(list, nullptr);
     RECT listRect;
     ::GetWindowRect(list, &listRect);
+    if (const char* shot = std::getenv("DUI_SCREENSHOT")) {
+        dui_test::MoveMouse(POINT{(listRect.left + listRect.right) / 2, listRect.top + 1 + 32 + 16});
+        std::string path(shot);
+        RECT rc;
+        ::GetWindowRect(wnd_->GetHWND(), &rc);
+        rc.bottom += 100;
+        dui_test::SaveScreenBmp(std::wstring(path.begin(), path.end()), rc);
+    }
     // The third row (rows are 32 high inside a 1-pixel border).
     POINT third = {(listRect.left + listRect.right) / 2, listRect.top + 1 + 2 * 32 + 16};
     dui_test::Click(third);
