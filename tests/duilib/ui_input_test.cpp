@@ -70,6 +70,23 @@ TEST_F(InputTest, ClickOnAnEnabledButtonNotifiesClickFromIt) {
     EXPECT_EQ(clicks[0].lParam, 0);
 }
 
+TEST_F(InputTest, AQuickSecondClickIsAClickToo) {
+    int downs = 0, doubles = 0;
+    wnd_->onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        downs += msg == WM_LBUTTONDOWN ? 1 : 0;
+        doubles += msg == WM_LBUTTONDBLCLK ? 1 : 0;
+        return false;
+    };
+    dui_test::MoveMouse(wnd_->ScreenCentre(L"a"));
+    dui_test::LeftDown();
+    dui_test::LeftUp();
+    dui_test::LeftDown();
+    dui_test::LeftUp();
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return NotesOf(wnd_->notes, L"click").size() == 2; }));
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(doubles, 0);
+}
+
 TEST_F(InputTest, PressAndReleaseOnDifferentControlsIsNoClick) {
     struct Case {
         const wchar_t* press;
