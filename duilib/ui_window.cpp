@@ -75,6 +75,12 @@ LRESULT CALLBACK CWindowWnd::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM
     return 0;
 }
 
+CWindowWnd* CWindowWnd::FromHandle(HWND hWnd) {
+    if (!hWnd || !::IsWindow(hWnd)) return nullptr;
+    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)) != WndProc) return nullptr;
+    return reinterpret_cast<CWindowWnd*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+}
+
 LRESULT CWindowWnd::Dispatch(CWindowWnd* self, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_DESTROY && self->m_pModal) self->EndModal();
     if (uMsg != WM_NCDESTROY) return self->HandleMessage(uMsg, wParam, lParam);
