@@ -91,6 +91,9 @@ LRESULT CWindowWnd::Dispatch(CWindowWnd* self, HWND hWnd, UINT uMsg, WPARAM wPar
         self->m_pModal->done = true;
         self->m_pModal->code = self->m_closeCode;
         self->m_pModal = nullptr;
+        // A window destroyed by a message sent from another thread is gone
+        // while the modal loop still waits inside GetMessage: wake it.
+        ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
     }
     self->OnFinalMessage(hWnd);  // may delete self
     return result;
