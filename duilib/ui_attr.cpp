@@ -53,4 +53,26 @@ bool ParseBool(LPCWSTR value) { return value && (_wcsicmp(value, L"true") == 0 |
 
 int ParseInt(LPCWSTR value) { return value ? static_cast<int>(wcstol(value, nullptr, 10)) : 0; }
 
+void ForEachAttribute(LPCWSTR list, const std::function<void(const std::wstring&, const std::wstring&)>& each) {
+    if (!list) return;
+    const wchar_t* p = list;
+    while (*p) {
+        while (iswspace(*p)) ++p;
+        const wchar_t* nameStart = p;
+        while (*p && *p != L'=' && !iswspace(*p)) ++p;
+        std::wstring name(nameStart, p);
+        while (iswspace(*p)) ++p;
+        if (*p != L'=') return;
+        ++p;
+        while (iswspace(*p)) ++p;
+        if (*p != L'"' && *p != L'\'') return;
+        wchar_t quote = *p++;
+        const wchar_t* valueStart = p;
+        while (*p && *p != quote) ++p;
+        std::wstring value(valueStart, p);
+        if (*p) ++p;
+        each(name, value);
+    }
+}
+
 }  // namespace DuiLib

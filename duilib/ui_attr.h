@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 namespace DuiLib {
 
 // Missing numbers stay 0; text after a number that is not a comma ends the list.
@@ -13,5 +16,9 @@ SIZE ParseSize(LPCWSTR value);
 DWORD ParseColor(LPCWSTR value);
 bool ParseBool(LPCWSTR value);
 int ParseInt(LPCWSTR value);
+
+// Calls `each` for every name="value" (or name='value') pair of a list
+// separated by white space; stops at the first thing that is not such a pair.
+void ForEachAttribute(LPCWSTR list, const std::function<void(const std::wstring&, const std::wstring&)>& each);
 
 }  // namespace DuiLib

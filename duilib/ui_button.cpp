@@ -8,7 +8,10 @@
 
 namespace DuiLib {
 
-CButtonUI::CButtonUI() { m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER; }
+CButtonUI::CButtonUI() {
+    m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+    m_bKeyboardEnabled = true;
+}
 
 void CButtonUI::SetState(UINT state) {
     if (state == m_uButtonState) return;

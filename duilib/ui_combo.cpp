@@ -11,7 +11,10 @@
 
 namespace DuiLib {
 
-CComboUI::CComboUI() { m_bMouseChildEnabled = false; }
+CComboUI::CComboUI() {
+    m_bMouseChildEnabled = false;
+    m_bKeyboardEnabled = true;
+}
 
 CComboUI::~CComboUI() {
     // At once: the list gives the items back to this combo while it still exists.

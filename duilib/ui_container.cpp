@@ -127,6 +127,16 @@ void CContainerUI::ArrangeChildren(const RECT& inner, bool bNeedInvalidate) {
     for (CControlUI* item : FlowChildren()) item->SetPos(ArrangeFill(inner, ItemOf(item, available)), bNeedInvalidate);
 }
 
+void CContainerUI::ArrangeStacked(const RECT& inner, bool bNeedInvalidate, bool bVertical) {
+    std::vector<CControlUI*> children = FlowChildren();
+    SIZE available = {inner.right - inner.left, inner.bottom - inner.top};
+    std::vector<StackItem> items;
+    items.reserve(children.size());
+    for (CControlUI* child : children) items.push_back(ItemOf(child, available));
+    std::vector<RECT> rects = ArrangeStack(inner, items, m_iChildPadding, bVertical);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->SetPos(rects[i], bNeedInvalidate);
+}
+
 CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) {
     if ((uFlags & UIFIND_VISIBLE) && !IsVisible()) return nullptr;
     if ((uFlags & UIFIND_ENABLED) && !IsEnabled()) return nullptr;

@@ -45,6 +45,8 @@ class CContainerUI : public CControlUI {
   protected:
     // Places the visible children that do not float inside `inner`.
     virtual void ArrangeChildren(const RECT& inner, bool bNeedInvalidate);
+    // Stacks the children that take part in layout along one axis.
+    void ArrangeStacked(const RECT& inner, bool bNeedInvalidate, bool bVertical);
     void SetFloatPos(CControlUI* pControl, bool bNeedInvalidate);
     RECT InnerRect() const;
     StackItem ItemOf(CControlUI* pControl, SIZE available);

@@ -1,6 +1,5 @@
 #include "duilib/ui_control.h"
 
-#include <cwctype>
 #include <string>
 
 #include "duilib/ui_attr.h"
@@ -209,7 +208,12 @@ bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
 void CControlUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
         case UIEVENT_SETCURSOR:
-            ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+            // A plain control shows its parent's cursor (a label on a button shows the hand).
+            if (m_pParent) {
+                m_pParent->DoEvent(event);
+            } else {
+                ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+            }
             return;
         case UIEVENT_SETFOCUS:
             m_bFocused = true;
@@ -285,25 +289,9 @@ void CControlUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) {
 }
 
 void CControlUI::ApplyAttributeList(LPCWSTR pstrList) {
-    if (!pstrList) return;
-    const wchar_t* p = pstrList;
-    while (*p) {
-        while (iswspace(*p)) ++p;
-        const wchar_t* nameStart = p;
-        while (*p && *p != L'=' && !iswspace(*p)) ++p;
-        std::wstring name(nameStart, p);
-        while (iswspace(*p)) ++p;
-        if (*p != L'=') return;
-        ++p;
-        while (iswspace(*p)) ++p;
-        if (*p != L'"' && *p != L'\'') return;
-        wchar_t quote = *p++;
-        const wchar_t* valueStart = p;
-        while (*p && *p != quote) ++p;
-        std::wstring value(valueStart, p);
-        if (*p) ++p;
+    ForEachAttribute(pstrList, [this](const std::wstring& name, const std::wstring& value) {
         SetAttribute(name.c_str(), value.c_str());
-    }
+    });
 }
 
 void CControlUI::DoPaint(HDC hDC, const RECT& rcPaint) {

@@ -88,10 +88,14 @@ class CControlUI {
     virtual void SetEnabled(bool bEnable = true);
     bool IsMouseEnabled() const { return m_bMouseEnabled; }
     void SetMouseEnabled(bool bEnable = true) { m_bMouseEnabled = bEnable; }
+    // Whether a press or Tab gives it the focus (buttons, options, edits, combos).
     bool IsKeyboardEnabled() const { return m_bKeyboardEnabled; }
     void SetKeyboardEnabled(bool bEnable = true) { m_bKeyboardEnabled = bEnable; }
     bool IsFocused() const { return m_bFocused; }
     virtual void SetFocus();
+    // A native child window that takes the keyboard for this control while it
+    // has the focus (the edit box), else null.
+    virtual HWND GetNativeWindow() const { return nullptr; }
 
     // A timer of this control: each tick arrives as UIEVENT_TIMER with the id in
     // wParam and is passed on as the notification "timer".
@@ -152,7 +156,7 @@ class CControlUI {
     bool m_bVisible = true;
     bool m_bEnabled = true;
     bool m_bMouseEnabled = true;
-    bool m_bKeyboardEnabled = true;
+    bool m_bKeyboardEnabled = false;
     bool m_bFocused = false;
     bool m_bFloat = false;
     bool m_bUpdateNeeded = true;

@@ -16,6 +16,7 @@ const wchar_t kPasswordChar = L'\x25CF';
 CEditUI::CEditUI() {
     m_uTextStyle = DT_SINGLELINE | DT_VCENTER;
     m_rcTextPadding = RECT{8, 0, 8, 0};
+    m_bKeyboardEnabled = true;
 }
 
 CEditUI::~CEditUI() {
@@ -150,6 +151,15 @@ LRESULT CALLBACK CEditUI::NativeProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM
     auto* self = static_cast<CEditUI*>(::GetPropW(hWnd, kControlProperty));
     if (!self) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
     WNDPROC next = self->m_oldProc;
+    if (uMsg == WM_NCDESTROY) {
+        // The parent window is going: the box goes with it, its text stays.
+        if (self->m_bEditing) self->m_sText = self->GetText();
+        ::RemovePropW(hWnd, kControlProperty);
+        self->m_hNative = nullptr;
+        self->m_bEditing = false;
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+        return ::CallWindowProcW(next, hWnd, uMsg, wParam, lParam);
+    }
     if (uMsg == WM_KEYDOWN && wParam == VK_TAB && self->m_pManager) {
         self->m_pManager->SetNextTabControl(::GetKeyState(VK_SHIFT) >= 0);
         return 0;

@@ -27,7 +27,7 @@ class CEditUI : public CLabelUI {
     void SetPromptText(LPCWSTR pstrText);
     LPCWSTR GetPromptText() const { return m_sPrompt.GetData(); }
     // The native box while it exists (the control has had the focus), else null.
-    HWND GetNativeWindow() const { return m_hNative; }
+    HWND GetNativeWindow() const override { return m_hNative; }
 
     void SetEnabled(bool bEnable = true) override;
     void SetVisible(bool bVisible = true) override;

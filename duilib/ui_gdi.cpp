@@ -4,9 +4,7 @@
 
 namespace DuiLib {
 
-Dib32 CreateDib32(int width, int height) {
-    Dib32 dib;
-    if (width <= 0 || height <= 0) return dib;
+BITMAPINFO Dib32Info(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -14,6 +12,13 @@ Dib32 CreateDib32(int width, int height) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+Dib32 CreateDib32(int width, int height) {
+    Dib32 dib;
+    if (width <= 0 || height <= 0) return dib;
+    BITMAPINFO info = Dib32Info(width, height);
     void* bits = nullptr;
     dib.bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dib.bitmap) {

@@ -78,5 +78,7 @@ struct Dib32 {
     int height = 0;
 };
 Dib32 CreateDib32(int width, int height);
+// The header of such a DIB (for CreateDIBSection and GetDIBits).
+BITMAPINFO Dib32Info(int width, int height);
 
 }  // namespace DuiLib

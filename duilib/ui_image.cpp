@@ -23,6 +23,7 @@ bool EnsureGdiplus() {
 }
 
 const TImageInfo* ImageStore::Store(const std::wstring& name, Dib32 dib, bool alpha) {
+    failed_.erase(name);
     auto entry = std::make_unique<Entry>();
     entry->info.hBitmap = dib.bitmap.get();
     entry->info.pBits = dib.bits;
@@ -42,13 +43,7 @@ const TImageInfo* ImageStore::Add(const std::wstring& name, HBITMAP bitmap, int 
     }
     Dib32 dib = CreateDib32(width, height);
     if (!dib.bitmap) return nullptr;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(width, height);
     WindowDc screen(nullptr);
     int lines = ::GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(height), dib.bits, &bi, DIB_RGB_COLORS);
     if (lines == 0) {
@@ -63,10 +58,11 @@ const TImageInfo* ImageStore::Add(const std::wstring& name, HBITMAP bitmap, int 
 }
 
 const TImageInfo* ImageStore::Load(const std::wstring& name, const std::wstring& path) {
-    if (!EnsureGdiplus()) return nullptr;
+    if (failed_.count(name) || !EnsureGdiplus()) return nullptr;
     Gdiplus::Bitmap source(path.c_str());
     if (source.GetLastStatus() != Gdiplus::Ok) {
         SM_LOG_WARN("image file {} cannot be read", sm::ToUtf8(path));
+        failed_.insert(name);
         return nullptr;
     }
     int width = static_cast<int>(source.GetWidth());
@@ -83,6 +79,7 @@ const TImageInfo* ImageStore::Load(const std::wstring& name, const std::wstring&
     if (source.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf, PixelFormat32bppPARGB,
                         &data) != Gdiplus::Ok) {
         SM_LOG_WARN("image file {} cannot be decoded", sm::ToUtf8(path));
+        failed_.insert(name);
         return nullptr;
     }
     source.UnlockBits(&data);

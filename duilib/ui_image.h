@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "duilib/ui_gdi.h"
@@ -25,7 +26,8 @@ class ImageStore {
   public:
     // Copies `bitmap` (w x h); with alpha the pixels keep their alpha byte.
     const TImageInfo* Add(const std::wstring& name, HBITMAP bitmap, int width, int height, bool alpha);
-    // Loads a PNG/JPEG/BMP file through GDI+.
+    // Loads a PNG/JPEG/BMP file through GDI+. A file that failed is not tried
+    // (nor logged) again until an image of that name is added.
     const TImageInfo* Load(const std::wstring& name, const std::wstring& path);
     bool Remove(const std::wstring& name);
     const TImageInfo* Find(const std::wstring& name) const;
@@ -38,6 +40,7 @@ class ImageStore {
     const TImageInfo* Store(const std::wstring& name, Dib32 dib, bool alpha);
 
     std::map<std::wstring, std::unique_ptr<Entry>> images_;
+    std::set<std::wstring> failed_;
 };
 
 // Starts GDI+ once per process (never shut down: windows may paint until exit).

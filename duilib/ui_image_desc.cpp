@@ -39,22 +39,8 @@ bool ParseImageDesc(LPCWSTR text, ImageDesc& out) {
         while (!out.file.empty() && iswspace(out.file.back())) out.file.pop_back();
         return !out.file.empty();
     }
-    while (*p) {
-        while (iswspace(*p)) ++p;
-        const wchar_t* nameStart = p;
-        while (*p && *p != L'=' && !iswspace(*p)) ++p;
-        std::wstring name(nameStart, p);
-        while (iswspace(*p)) ++p;
-        if (*p != L'=') break;
-        ++p;
-        while (iswspace(*p)) ++p;
-        if (*p != L'\'') break;
-        const wchar_t* valueStart = ++p;
-        while (*p && *p != L'\'') ++p;
-        std::wstring value(valueStart, p);
-        if (*p == L'\'') ++p;
-        ApplyImageAttribute(name, value, out);
-    }
+    ForEachAttribute(
+        p, [&out](const std::wstring& name, const std::wstring& value) { ApplyImageAttribute(name, value, out); });
     return !out.file.empty();
 }
 

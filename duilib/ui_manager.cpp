@@ -323,12 +323,6 @@ bool CPaintManagerUI::SetNextTabControl(bool bForward) {
     if (!m_pRoot) return false;
     std::vector<CControlUI*> list;
     m_pRoot->FindControl(FindKeyboardTarget, &list, UIFIND_VISIBLE | UIFIND_ENABLED);
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](CControlUI* c) {
-                                  return wcscmp(c->GetClass(), L"Edit") != 0 && wcscmp(c->GetClass(), L"Button") != 0 &&
-                                         wcscmp(c->GetClass(), L"Option") != 0 && wcscmp(c->GetClass(), L"Combo") != 0;
-                              }),
-               list.end());
     if (list.empty()) return false;
     auto it = std::find(list.begin(), list.end(), m_pFocus);
     size_t index = 0;

@@ -3,6 +3,7 @@
 
 #include <windowsx.h>
 
+#include "duilib/ui_blend.h"
 #include "duilib/ui_control.h"
 #include "duilib/ui_manager.h"
 #include "utils/sm_log.h"
@@ -76,6 +77,13 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
             return false;
         case WM_TIMER:
             return OnTimer(wParam);
+        case WM_SETFOCUS:
+            // The window got the keyboard back (activated again, or late
+            // activation): it goes on to the focused control's native box.
+            if (m_pFocus && m_pFocus->GetNativeWindow() && ::IsWindowVisible(m_pFocus->GetNativeWindow())) {
+                ::SetFocus(m_pFocus->GetNativeWindow());
+            }
+            return false;
         case WM_COMMAND:
             OnCommand(wParam, lParam);
             return false;
@@ -109,6 +117,7 @@ void CPaintManagerUI::OnPaint() {
         MemoryDc memory(::CreateCompatibleDC(dc));
         if (m_backBuffer.bitmap && memory) {
             SelectInDc select(memory.get(), m_backBuffer.bitmap.get());
+            SoftBlendTarget soft(memory.get(), m_backBuffer);
             {
                 SavedDc saved(memory.get());
                 ::IntersectClipRect(memory.get(), paint.left, paint.top, paint.right, paint.bottom);

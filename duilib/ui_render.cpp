@@ -1,5 +1,6 @@
 #include "duilib/ui_render.h"
 
+#include "duilib/ui_blend.h"
 #include "duilib/ui_image_desc.h"
 #include "duilib/ui_manager.h"
 #include "utils/sm_log.h"
@@ -13,6 +14,7 @@ bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc
 
 void BlitPiece(HDC hDC, HDC hImageDC, const TImageInfo& image, const RECT& dest, const RECT& source, BYTE fade) {
     if (IsEmptyRect(dest) || IsEmptyRect(source)) return;
+    if (SoftBlendImage(hDC, image, dest, source, fade)) return;
     int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
     int sw = source.right - source.left, sh = source.bottom - source.top;
     if (image.bAlpha || fade < 255) {
@@ -35,6 +37,7 @@ void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
         if (brush) ::FillRect(hDC, &rc, brush.get());
         return;
     }
+    if (SoftBlendColor(hDC, rc, color)) return;
     Dib32 dot = CreateDib32(1, 1);
     if (!dot.bitmap) return;
     // Premultiplied BGRA.

@@ -5,6 +5,17 @@
 
 namespace DuiLib {
 
+CWindowWnd::~CWindowWnd() {
+    if (!m_hWnd || !::IsWindow(m_hWnd)) return;
+    ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+    if (m_pModal) {
+        m_pModal->done = true;
+        m_pModal->code = m_closeCode;
+        EndModal();
+    }
+    ::DestroyWindow(m_hWnd);
+}
+
 HWND CWindowWnd::Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT& rc,
                         HMENU hMenu) {
     return Create(hwndParent, pstrName, dwStyle, dwExStyle, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,

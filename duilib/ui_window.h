@@ -10,7 +10,8 @@ namespace DuiLib {
 class CWindowWnd {
   public:
     CWindowWnd() = default;
-    virtual ~CWindowWnd() = default;
+    // A window still open is destroyed without reaching this object again.
+    virtual ~CWindowWnd();
     CWindowWnd(const CWindowWnd&) = delete;
     CWindowWnd& operator=(const CWindowWnd&) = delete;
 

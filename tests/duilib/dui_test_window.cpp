@@ -84,26 +84,31 @@ void SendMouse(DWORD flags, POINT screen) {
     ::SendInput(1, &input, sizeof(input));
 }
 
-POINT Cursor() {
-    POINT pt;
-    ::GetCursorPos(&pt);
-    return pt;
+// Where the last move went: a press follows it even before the system has
+// moved the cursor there.
+POINT g_pointer = {0, 0};
+
+bool CursorAt(POINT pt) {
+    POINT now;
+    return ::GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
 }
 
 }  // namespace
 
 void MoveMouse(POINT screen) {
+    g_pointer = screen;
     SendMouse(MOUSEEVENTF_MOVE, screen);
-    Pump(60);
+    PumpUntil([&] { return CursorAt(screen); });
+    Pump(30);
 }
 
 void LeftDown() {
-    SendMouse(MOUSEEVENTF_LEFTDOWN, Cursor());
+    SendMouse(MOUSEEVENTF_LEFTDOWN, g_pointer);
     Pump(60);
 }
 
 void LeftUp() {
-    SendMouse(MOUSEEVENTF_LEFTUP, Cursor());
+    SendMouse(MOUSEEVENTF_LEFTUP, g_pointer);
     Pump(60);
 }
 
@@ -134,6 +139,10 @@ void TypeText(const std::wstring& text) {
     Pump(100);
 }
 
+bool WaitForPixel(int x, int y, DWORD rgb) {
+    return PumpUntil([&] { return ScreenPixel(x, y) == rgb; });
+}
+
 DWORD ScreenPixel(int x, int y) {
     HDC screen = ::GetDC(nullptr);
     COLORREF c = ::GetPixel(screen, x, y);
@@ -147,6 +156,55 @@ std::vector<Note> NotesOf(const std::vector<Note>& notes, const std::wstring& ty
         if (note.type == type) out.push_back(note);
     }
     return out;
+}
+
+std::vector<std::wstring> FocusTrail(const std::vector<Note>& notes) {
+    std::vector<std::wstring> out;
+    for (const Note& note : notes) {
+        if (note.type == L"setfocus" || note.type == L"killfocus") out.push_back(note.type + L":" + note.sender);
+    }
+    return out;
+}
+
+}  // namespace dui_test
+
+namespace dui_test {
+
+bool SaveScreenBmp(const std::wstring& path, const RECT& rc) {
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0) return false;
+    int stride = (w * 3 + 3) & ~3;
+    std::string bytes(static_cast<size_t>(stride) * h, '\0');
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY | CAPTUREBLT);
+    ::SelectObject(memory, old);
+    int lines = ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), &bytes[0], &bi, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    if (lines != h) return false;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(bytes.size());
+    HANDLE out = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = ::WriteFile(out, &file, sizeof(file), &written, nullptr) &&
+              ::WriteFile(out, &bi.bmiHeader, sizeof(BITMAPINFOHEADER), &written, nullptr) &&
+              ::WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(out);
+    return ok;
 }
 
 }  // namespace dui_test

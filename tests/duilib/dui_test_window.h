@@ -66,8 +66,19 @@ void TypeText(const std::wstring& text);
 
 // A pixel of the screen (GetPixel on the desktop DC), as 0xRRGGBB.
 DWORD ScreenPixel(int x, int y);
+// Pumps until the screen shows `rgb` at (x, y): the display may lag the paint.
+bool WaitForPixel(int x, int y, DWORD rgb);
 
 // Notes of one type.
 std::vector<Note> NotesOf(const std::vector<Note>& notes, const std::wstring& type);
+// The focus notes in order, as "setfocus:name" and "killfocus:name".
+std::vector<std::wstring> FocusTrail(const std::vector<Note>& notes);
+
+}  // namespace dui_test
+
+namespace dui_test {
+
+// Writes the screen rectangle (screen coordinates) as a 24-bit BMP file.
+bool SaveScreenBmp(const std::wstring& path, const RECT& screen);
 
 }  // namespace dui_test

@@ -50,6 +50,7 @@ const char kSkin[] =
 <Window size="360,180" caption="0,0,0,36" sizebox="4,5,6,7" mininfo="200,100">
   <Font id="0" name="Microsoft YaHei UI" size="14" bold="true"/>
   <Font id="1" name="Microsoft YaHei UI" size="12" default="true"/>
+  <Default name="Button" value="height=&quot;30&quot; textcolor=&quot;#FF646A73&quot;"/>
   <VerticalLayout name="root" bkcolor="#FFFFFFFF" inset="1,2,3,4">
     <HorizontalLayout name="caption" height="36" bkcolor="#FFF5F7FA">
       <Label name="title" text="森湄翻译" font="0" textcolor="#FF1F2329" textpadding="16,0,0,0"/>
@@ -103,6 +104,8 @@ TEST_F(DialogBuilderTest, BuildsTheTreeWithNamesClassesAndAttributes) {
     auto* close = dynamic_cast<CButtonUI*>(pm_.FindControl(L"close"));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->GetFixedWidth(), 36);
+    EXPECT_EQ(close->GetFixedHeight(), 30) << "from the class default";
+    EXPECT_EQ(close->GetTextColor(), 0xFF646A73u) << "from the class default";
     EXPECT_EQ(close->GetText(), L"×");
     CControlUI* msg = pm_.FindControl(L"msg");
     EXPECT_EQ(msg->GetUserData(), L"zh");
@@ -204,6 +207,49 @@ TEST_F(DialogBuilderTest, CallbackBuildsCustomControls) {
     pm_.AttachDialog(root);
     ASSERT_NE(pm_.FindControl(L"g"), nullptr);
     EXPECT_EQ(pm_.FindControl(L"g")->GetText(), L"made");
+}
+
+TEST_F(DialogBuilderTest, ChildLayoutBuildsItsOwnFile) {
+    Write(L"sub\\part.xml", R"(<HorizontalLayout name="part"><Button name="inner" text="in"/></HorizontalLayout>)");
+    Write(L"outer.xml", R"(<Window size="100,50"><VerticalLayout>
+        <ChildLayout name="child" xmlfile="sub/part.xml"/>
+        <ChildLayout name="broken" xmlfile="sub/none.xml"/>
+      </VerticalLayout></Window>)");
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(L"outer.xml", nullptr, nullptr, &pm_);
+    ASSERT_NE(root, nullptr);
+    pm_.AttachDialog(root);
+    auto* child = dynamic_cast<CChildLayoutUI*>(pm_.FindControl(L"child"));
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->GetCount(), 1);
+    EXPECT_STREQ(child->GetItemAt(0)->GetName(), L"part");
+    CControlUI* inner = pm_.FindControl(L"inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetManager(), &pm_);
+    auto* broken = dynamic_cast<CChildLayoutUI*>(pm_.FindControl(L"broken"));
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetCount(), 0);
+    EXPECT_TRUE(Logged("none.xml"));
+}
+
+TEST_F(DialogBuilderTest, AttributesSetFromCodeActAsInTheSkin) {
+    Write(L"code.xml", R"(<HorizontalLayout><Label name="l"/><Control name="rest"/></HorizontalLayout>)");
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(L"code.xml", nullptr, nullptr, &pm_);
+    ASSERT_NE(root, nullptr);
+    pm_.AttachDialog(root);
+    auto* label = dynamic_cast<CLabelUI*>(pm_.FindControl(L"l"));
+    label->SetAttribute(L"width", L"40");
+    label->SetAttribute(L"align", L"center");
+    label->SetAttribute(L"valign", L"top");
+    label->SetAttribute(L"textcolor", L"#FFFFFFFF");
+    label->SetAttribute(L"no-such", L"x");
+    root->SetPos(RECT{0, 0, 100, 20});
+    EXPECT_EQ(label->GetPos().right, 40);
+    EXPECT_EQ(pm_.FindControl(L"rest")->GetPos().left, 40);
+    EXPECT_NE(label->GetTextStyle() & DT_CENTER, 0u);
+    EXPECT_EQ(label->GetTextStyle() & DT_VCENTER, 0u);
+    EXPECT_EQ(label->GetTextColor(), 0xFFFFFFFFu);
 }
 
 }  // namespace

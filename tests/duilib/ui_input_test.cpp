@@ -109,14 +109,8 @@ TEST_F(InputTest, FocusMovesGiveKillfocusThenSetfocus) {
     dui_test::Click(wnd_->ScreenCentre(L"a"));
     dui_test::Click(wnd_->ScreenCentre(L"b"));
     ASSERT_TRUE(dui_test::PumpUntil([&] { return NotesOf(wnd_->notes, L"click").size() == 2; }));
-    std::vector<Note> focus;
-    for (const Note& n : wnd_->notes) {
-        if (n.type == L"setfocus" || n.type == L"killfocus") focus.push_back(n);
-    }
-    ASSERT_EQ(focus.size(), 3u);
-    EXPECT_EQ(focus[0].type + L":" + focus[0].sender, L"setfocus:a");
-    EXPECT_EQ(focus[1].type + L":" + focus[1].sender, L"killfocus:a");
-    EXPECT_EQ(focus[2].type + L":" + focus[2].sender, L"setfocus:b");
+    EXPECT_EQ(dui_test::FocusTrail(wnd_->notes),
+              (std::vector<std::wstring>{L"setfocus:a", L"killfocus:a", L"setfocus:b"}));
     EXPECT_EQ(wnd_->Manager().GetFocus(), wnd_->Find(L"b"));
 }
 
@@ -198,7 +192,9 @@ TEST_F(InputTest, OptionGroupSelectsOne) {
     // A lone option toggles.
     dui_test::Click(wnd_->ScreenCentre(L"solo"));
     dui_test::Click(wnd_->ScreenCentre(L"solo"));
-    ASSERT_TRUE(dui_test::PumpUntil([&] { return NotesOf(wnd_->notes, L"selectchanged").size() == 2; }));
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return NotesOf(wnd_->notes, L"selectchanged").size() == 2; }))
+        << NotesOf(wnd_->notes, L"selectchanged").size() << " changes, " << NotesOf(wnd_->notes, L"click").size()
+        << " clicks";
     EXPECT_FALSE(option(L"solo")->IsSelected());
     EXPECT_TRUE(option(L"o2")->IsSelected());
 }
@@ -255,6 +251,30 @@ TEST_F(InputTest, AClickOutsideClosesTheDropDownWithoutAChoice) {
     EXPECT_EQ(combo->GetCurSel(), 0);
 }
 
+TEST_F(InputTest, ArrowKeysOnTheFocusedComboChooseWithItemselect) {
+    auto* combo = dynamic_cast<CComboUI*>(wnd_->Find(L"lang"));
+    ASSERT_NE(combo, nullptr);
+    dui_test::Click(wnd_->ScreenCentre(L"lang"));
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return combo->IsDropped(); }));
+    EXPECT_EQ(wnd_->Manager().GetFocus(), combo);
+    dui_test::Key(VK_ESCAPE);
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return !combo->IsDropped(); }));
+    dui_test::Key(VK_DOWN);
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return !NotesOf(wnd_->notes, L"itemselect").empty(); }));
+    dui_test::Key(VK_UP);
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return NotesOf(wnd_->notes, L"itemselect").size() == 2; }));
+    std::vector<Note> selects = NotesOf(wnd_->notes, L"itemselect");
+    EXPECT_EQ(selects[0].wParam, 1u);
+    EXPECT_EQ(selects[0].lParam, 0);
+    EXPECT_EQ(selects[1].wParam, 0u);
+    EXPECT_EQ(selects[1].lParam, 1);
+    // Nothing above the first item.
+    dui_test::Key(VK_UP);
+    dui_test::Pump(100);
+    EXPECT_EQ(NotesOf(wnd_->notes, L"itemselect").size(), 2u);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+}
+
 TEST_F(InputTest, EditTakesTypedTextAndFocusMovesBetweenEdits) {
     auto* phone = dynamic_cast<CEditUI*>(wnd_->Find(L"phone"));
     auto* code = dynamic_cast<CEditUI*>(wnd_->Find(L"code"));
@@ -275,13 +295,7 @@ TEST_F(InputTest, EditTakesTypedTextAndFocusMovesBetweenEdits) {
     ASSERT_TRUE(dui_test::PumpUntil([&] { return code->GetText() == L"x9"; }));
     EXPECT_EQ(phone->GetText(), L"1380013");
     EXPECT_FALSE(::IsWindowVisible(phone->GetNativeWindow()));
-    std::vector<Note> focus;
-    for (const Note& n : wnd_->notes) {
-        if (n.type == L"setfocus" || n.type == L"killfocus") focus.push_back(n);
-    }
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].type + L":" + focus[0].sender, L"killfocus:phone");
-    EXPECT_EQ(focus[1].type + L":" + focus[1].sender, L"setfocus:code");
+    EXPECT_EQ(dui_test::FocusTrail(wnd_->notes), (std::vector<std::wstring>{L"killfocus:phone", L"setfocus:code"}));
 
     // Tab from the native box moves the focus on, Enter notifies "return".
     dui_test::Key(VK_RETURN);

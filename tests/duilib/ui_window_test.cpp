@@ -1,0 +1,178 @@
+// CWindowWnd: modal runs, closing with a code, messages sent from another
+// thread while a modal loop runs, freeing after the final message, and
+// showing a minimised window again.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "duilib/UIlib.h"
+#include "tests/duilib/dui_test_window.h"
+
+namespace {
+
+using namespace DuiLib;
+
+const char kSkin[] =
+    R"(<Window size="200,120"><VerticalLayout bkcolor="#FFF5F7FA"><Button name="ok" text="OK"/></VerticalLayout></Window>)";
+const UINT kAsk = WM_APP + 7;
+
+TEST(WindowTest, ShowModalReturnsTheCodeGivenToCloseAndDisablesTheOwnerMeanwhile) {
+    dui_test::TestWindow owner(kSkin);
+    ASSERT_TRUE(owner.Open(50, 50));
+    dui_test::TestWindow box(kSkin);
+    ASSERT_NE(box.Create(owner.GetHWND(), L"box", WS_POPUP, WS_EX_TOOLWINDOW), nullptr);
+    box.CenterWindow();
+    bool ownerDisabledInside = false;
+    box.onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == kAsk) {
+            ownerDisabledInside = !::IsWindowEnabled(owner.GetHWND());
+            box.Close(7);
+            return true;
+        }
+        return false;
+    };
+    box.PostMessage(kAsk);
+    EXPECT_EQ(box.ShowModal(), 7u);
+    EXPECT_TRUE(ownerDisabledInside);
+    EXPECT_TRUE(::IsWindowEnabled(owner.GetHWND()));
+    EXPECT_EQ(box.GetHWND(), nullptr);
+}
+
+TEST(WindowTest, AClickOnAButtonClosesTheModalWindowWithItsCode) {
+    dui_test::TestWindow owner(kSkin);
+    ASSERT_TRUE(owner.Open(50, 50));
+    dui_test::TestWindow box(kSkin);
+    ASSERT_NE(box.Create(owner.GetHWND(), L"box", WS_POPUP, WS_EX_TOOLWINDOW, 300, 200, 0, 0), nullptr);
+    box.onNotify = [&](const TNotifyUI& msg) {
+        if (msg.sType == L"click" && msg.pSender->GetName() == L"ok") box.Close(1);
+    };
+    // The click arrives once the loop runs.
+    box.onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == kAsk) dui_test::Click(box.ScreenCentre(L"ok"));
+        return false;
+    };
+    box.PostMessage(kAsk);
+    EXPECT_EQ(box.ShowModal(), 1u);
+    ASSERT_EQ(dui_test::NotesOf(box.notes, L"click").size(), 1u);
+}
+
+TEST(WindowTest, AMessageSentFromAnotherThreadIsHandledDuringTheModalLoop) {
+    dui_test::TestWindow owner(kSkin);
+    ASSERT_TRUE(owner.Open(50, 50));
+    dui_test::TestWindow box(kSkin);
+    ASSERT_NE(box.Create(owner.GetHWND(), L"box", WS_POPUP, WS_EX_TOOLWINDOW, 300, 200, 0, 0), nullptr);
+    DWORD uiThread = ::GetCurrentThreadId();
+    DWORD handledOn = 0;
+    owner.onMessage = [&](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (msg != kAsk) return false;
+        handledOn = ::GetCurrentThreadId();
+        box.Close(static_cast<UINT>(wParam));
+        result = 99;
+        return true;
+    };
+    std::atomic<LRESULT> answer{0};
+    std::thread sender([&] {
+        ::Sleep(100);
+        answer = ::SendMessageW(owner.GetHWND(), kAsk, 5, 0);
+    });
+    UINT code = box.ShowModal();
+    sender.join();
+    EXPECT_EQ(code, 5u);
+    EXPECT_EQ(answer.load(), 99);
+    EXPECT_EQ(handledOn, uiThread);
+}
+
+TEST(WindowTest, QuitDuringAModalLoopEndsItAndReachesTheOuterLoop) {
+    dui_test::TestWindow box(kSkin);
+    ASSERT_NE(box.Create(nullptr, L"box", WS_POPUP, 0, 300, 200, 0, 0), nullptr);
+    box.onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == kAsk) ::PostQuitMessage(3);
+        return false;
+    };
+    box.PostMessage(kAsk);
+    EXPECT_EQ(box.ShowModal(), static_cast<UINT>(-1));
+    MSG msg;
+    EXPECT_EQ(::GetMessageW(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_TRUE(::IsWindow(box.GetHWND()));
+}
+
+// Counts its destructions.
+class CountedWindow : public dui_test::TestWindow {
+  public:
+    explicit CountedWindow(int* deaths) : TestWindow(kSkin), deaths_(deaths) {}
+    ~CountedWindow() override { ++*deaths_; }
+
+  private:
+    int* deaths_;
+};
+
+TEST(WindowTest, AWindowOpenedForOneRunIsFreedOnceAfterItsFinalMessage) {
+    int deaths = 0;
+    auto* page = new CountedWindow(&deaths);
+    page->SetDeleteOnFinalMessage(true);
+    ASSERT_NE(page->Create(nullptr, L"page", WS_POPUP, WS_EX_TOOLWINDOW, 300, 200, 0, 0), nullptr);
+    HWND hwnd = page->GetHWND();
+    page->onMessage = [page](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == kAsk) page->Close(2);
+        return false;
+    };
+    page->PostMessage(kAsk);
+    EXPECT_EQ(page->ShowModal(), 2u);  // page is gone: not touched again
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    dui_test::Pump(50);
+    EXPECT_EQ(deaths, 1);
+
+    // Without the flag the object outlives its window (a member or a process-wide instance).
+    int kept = 0;
+    {
+        CountedWindow member(&kept);
+        ASSERT_NE(member.Create(nullptr, L"kept", WS_POPUP, 0, 300, 200, 0, 0), nullptr);
+        ::DestroyWindow(member.GetHWND());
+        EXPECT_EQ(kept, 0);
+        EXPECT_EQ(member.GetHWND(), nullptr);
+    }
+    EXPECT_EQ(kept, 1);
+}
+
+TEST(WindowTest, ShowWindowBringsAMinimisedWindowBack) {
+    dui_test::TestWindow wnd(kSkin);
+    ASSERT_TRUE(wnd.Open(60, 60));
+    ::ShowWindow(wnd.GetHWND(), SW_MINIMIZE);
+    dui_test::Pump(100);
+    ASSERT_TRUE(::IsIconic(wnd.GetHWND()));
+    wnd.ShowWindow(true, true);
+    dui_test::Pump(100);
+    EXPECT_FALSE(::IsIconic(wnd.GetHWND()));
+    EXPECT_TRUE(::IsWindowVisible(wnd.GetHWND()));
+    RECT rc;
+    ::GetWindowRect(wnd.GetHWND(), &rc);
+    EXPECT_EQ(rc.right - rc.left, 200);
+    EXPECT_EQ(rc.bottom - rc.top, 120);
+    wnd.ShowWindow(false, false);
+    dui_test::Pump(50);
+    EXPECT_FALSE(::IsWindowVisible(wnd.GetHWND()));
+}
+
+TEST(WindowTest, ControlTimersArriveAsTimerNotificationsUntilKilled) {
+    dui_test::TestWindow wnd(kSkin);
+    ASSERT_TRUE(wnd.Open(60, 60));
+    CControlUI* ok = wnd.Find(L"ok");
+    ASSERT_TRUE(ok->SetTimer(1, 20));
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return dui_test::NotesOf(wnd.notes, L"timer").size() >= 2; }));
+    std::vector<dui_test::Note> ticks = dui_test::NotesOf(wnd.notes, L"timer");
+    EXPECT_EQ(ticks[0].sender, L"ok");
+    EXPECT_EQ(ticks[0].wParam, 1u);
+    EXPECT_TRUE(ok->KillTimer(1));
+    EXPECT_FALSE(ok->KillTimer(1));
+    dui_test::Pump(50);
+    wnd.notes.clear();
+    dui_test::Pump(100);
+    EXPECT_TRUE(dui_test::NotesOf(wnd.notes, L"timer").empty());
+}
+
+}  // namespace
