@@ -81,39 +81,24 @@ std::string FrameSkin(const Scene& scene) {
 }
 
 // A 1920x1080 picture with gradients and lines, like a desktop capture.
-HBITMAP MakeBackground() {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = kWidth;
-    bi.bmiHeader.biHeight = -kHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bmp) return nullptr;
-    auto* px = static_cast<DWORD*>(bits);
-    for (int y = 0; y < kHeight; ++y) {
+DuiLib::Dib32 MakeBackground() {
+    DuiLib::Dib32 dib = DuiLib::CreateDib32(kWidth, kHeight);
+    auto* px = reinterpret_cast<DWORD*>(dib.bits);
+    for (int y = 0; px && y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             DWORD r = (x * 255) / kWidth, g = (y * 255) / kHeight, b = ((x + y) / 8) % 2 ? 200 : 90;
             px[y * kWidth + x] = 0xFF000000 | (r << 16) | (g << 8) | b;
         }
     }
-    return bmp;
+    return dib;
 }
 
-// The overlay mask: 0x99000000, premultiplied.
-HBITMAP MakeMask() {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = 1000;
-    bi.bmiHeader.biHeight = -800;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bmp) return nullptr;
-    std::fill_n(static_cast<DWORD*>(bits), 1000 * 800, 0x99000000u);
-    return bmp;
+// The overlay mask as the region overlay makes it: 0x99000000 premultiplied,
+// as large as the window, drawn as a nine-slice around the selection.
+DuiLib::Dib32 MakeMask() {
+    DuiLib::Dib32 dib = DuiLib::CreateDib32(kWidth, kHeight);
+    if (dib.bits) std::fill_n(reinterpret_cast<DWORD*>(dib.bits), kWidth * kHeight, 0x99000000u);
+    return dib;
 }
 
 class FrameWnd : public DuiLib::CWindowWnd {
@@ -123,12 +108,8 @@ class FrameWnd : public DuiLib::CWindowWnd {
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
         if (uMsg == WM_CREATE) {
             pm.Init(m_hWnd);
-            HBITMAP background = MakeBackground();
-            HBITMAP mask = MakeMask();
-            pm.AddImage(L"img_img", background, kWidth, kHeight, false);
-            pm.AddImage(L"img_mask", mask, 1000, 800, true);
-            ::DeleteObject(background);
-            ::DeleteObject(mask);
+            pm.AddImage(L"img_img", MakeBackground().bitmap.get(), kWidth, kHeight, false);
+            pm.AddImage(L"img_mask", MakeMask().bitmap.get(), kWidth, kHeight, true);
             DuiLib::CDialogBuilder builder;
             DuiLib::CControlUI* root = builder.CreateFromText(FrameSkin(scene_), L"bench frame", nullptr, &pm);
             if (root) pm.AttachDialog(root);

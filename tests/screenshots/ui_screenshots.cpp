@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "duilib/ui_gdi.h"
 #include "tests/duilib/dui_test_window.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_image.h"
@@ -31,29 +32,20 @@ bool Capture(HWND hwnd, const std::wstring& name) {
     RECT rc;
     ::GetWindowRect(hwnd, &rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, dib);
-    ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY | CAPTUREBLT);
-    ::SelectObject(memory, old);
-    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-    const auto* px = static_cast<const unsigned char*>(bits);
-    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
-        rgb[i * 3 + 0] = px[i * 4 + 2];
-        rgb[i * 3 + 1] = px[i * 4 + 1];
-        rgb[i * 3 + 2] = px[i * 4 + 0];
+    DuiLib::Dib32 dib = DuiLib::CreateDib32(w, h);
+    if (!dib.bits) return false;
+    {
+        DuiLib::WindowDc screen(nullptr);
+        DuiLib::MemoryDc memory(::CreateCompatibleDC(screen.get()));
+        DuiLib::SelectInDc select(memory.get(), dib.bitmap.get());
+        ::BitBlt(memory.get(), 0, 0, w, h, screen.get(), rc.left, rc.top, SRCCOPY | CAPTUREBLT);
     }
-    ::DeleteObject(dib);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+        rgb[i * 3 + 0] = dib.bits[i * 4 + 2];
+        rgb[i * 3 + 1] = dib.bits[i * 4 + 1];
+        rgb[i * 3 + 2] = dib.bits[i * 4 + 0];
+    }
     std::wstring path = g_outDir + L"\\" + name + L".png";
     bool ok = sm_test::WriteFileBytes(path, sm_test::Png(w, h, rgb.data()));
     std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", sm::ToUtf8(path).c_str(), w, h);

@@ -16,25 +16,14 @@
 namespace {
 
 const wchar_t kBoxClass[] = L"sunmere_common_msgbox_wnd";
-const char kOpenerSkin[] = u8R"(<Window size="600,400"><VerticalLayout bkcolor="#FFF5F7FA"/></Window>)";
 
-class MsgBoxTest : public ::testing::Test {
+class MsgBoxTest : public ui_test::OpenerTest {
   protected:
     void SetUp() override {
-        ui_test::UseProgramResources();
+        ui_test::OpenerTest::SetUp();
         ui_test::LiveToken::live = 0;
-        opener_ = std::make_unique<dui_test::TestWindow>(kOpenerSkin);
-        ASSERT_TRUE(opener_->Open(200, 150));
-    }
-    void TearDown() override {
-        dui_test::LeftUp();
-        opener_.reset();
     }
 
-    HWND Opener() const { return opener_->GetHWND(); }
-
-    std::unique_ptr<dui_test::TestWindow> opener_;
-    ui_test::UiCaller caller_;
     ui_test::CloseRecorder closes_;
     std::vector<std::string> events_;
 };

@@ -53,26 +53,14 @@ int CountingPage::constructed = 0;
 int CountingPage::destroyed = 0;
 bool CountingPage::failAllocation = false;
 
-const char kOpenerSkin[] = u8R"(<Window size="600,400"><VerticalLayout bkcolor="#FFF5F7FA"/></Window>)";
-
-class ModalPageTest : public ::testing::Test {
+class ModalPageTest : public ui_test::OpenerTest {
   protected:
     void SetUp() override {
-        ui_test::UseProgramResources();
+        ui_test::OpenerTest::SetUp();
         CountingPage::constructed = CountingPage::destroyed = 0;
         CountingPage::failAllocation = false;
-        opener_ = std::make_unique<dui_test::TestWindow>(kOpenerSkin);
-        ASSERT_TRUE(opener_->Open(200, 150));
-    }
-    void TearDown() override {
-        dui_test::LeftUp();
-        opener_.reset();
     }
 
-    HWND Opener() const { return opener_->GetHWND(); }
-
-    std::unique_ptr<dui_test::TestWindow> opener_;
-    ui_test::UiCaller caller_;
     DWORD mainThread_ = ::GetCurrentThreadId();
 };
 

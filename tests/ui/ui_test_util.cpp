@@ -127,6 +127,20 @@ LRESULT CALLBACK CloseRecorder::Hook(int code, WPARAM wParam, LPARAM lParam) {
 
 int LiveToken::live = 0;
 
+void OpenerTest::SetUp() {
+    UseProgramResources();
+    opener_ = std::make_unique<dui_test::TestWindow>(
+        u8R"(<Window size="600,400"><VerticalLayout bkcolor="#FFF5F7FA"/></Window>)");
+    ASSERT_TRUE(opener_->Open(200, 150));
+}
+
+void OpenerTest::TearDown() {
+    dui_test::LeftUp();
+    opener_.reset();
+}
+
+HWND OpenerTest::Opener() const { return opener_->GetHWND(); }
+
 Driver::Driver(std::function<bool()> script) : uiThread_(::GetCurrentThreadId()) {
     thread_ = std::thread([this, script = std::move(script)] {
         ok_ = script();

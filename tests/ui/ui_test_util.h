@@ -6,10 +6,17 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace dui_test {
+class TestWindow;
+}  // namespace dui_test
 
 namespace ui_test {
 
@@ -81,6 +88,18 @@ struct LiveToken {
     LiveToken(const LiveToken&) { ++live; }
     ~LiveToken() { --live; }
     LiveToken& operator=(const LiveToken&) = default;
+};
+
+// A fixture with the program's resources and a visible 600x400 opener window
+// at (200, 150) for the pages and boxes a test opens.
+class OpenerTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    HWND Opener() const;
+
+    std::unique_ptr<dui_test::TestWindow> opener_;
+    UiCaller caller_;
 };
 
 // Runs a script on a thread of its own while the constructing (UI) thread
