@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/duilib/dui_test_window.h"
@@ -148,6 +150,39 @@ TEST_F(CommonWndTest, NcHitTestAnswersTheCaptionHitTest) {
     EXPECT_EQ(HitAt(wnd, POINT{client.right - 1, client.bottom / 2}), HTCLIENT);
     EXPECT_EQ(HitAt(wnd, POINT{client.right - 1, client.bottom - 1}), HTCLIENT);
     EXPECT_EQ(HitAt(wnd, Centre(wnd, L"btn")), HTCLIENT);
+}
+
+TEST_F(CommonWndTest, DraggingTheCaptionMovesTheWindowAndAButtonThereDoesNot) {
+    FrameWnd wnd(L"test/frame.xml");
+    ASSERT_TRUE(Open(wnd));
+    ::SetForegroundWindow(wnd.GetHWND());
+    // The system's move loop runs inside this thread's dispatch: the mouse is
+    // driven from another thread meanwhile.
+    auto drag = [&](const wchar_t* control) {
+        RECT before;
+        ::GetWindowRect(wnd.GetHWND(), &before);
+        POINT start = ToScreen(wnd, Centre(wnd, control));
+        std::atomic<bool> done{false};
+        std::thread mouse([&] {
+            dui_test::MoveMouse(start);
+            dui_test::LeftDown();
+            for (int step = 1; step <= 6; ++step) dui_test::MoveMouse(POINT{start.x + step * 10, start.y + step * 5});
+            dui_test::LeftUp();
+            done = true;
+        });
+        dui_test::PumpUntil([&] { return done.load(); }, 5000);
+        mouse.join();
+        dui_test::Pump(100);
+        RECT after;
+        ::GetWindowRect(wnd.GetHWND(), &after);
+        return POINT{after.left - before.left, after.top - before.top};
+    };
+    POINT moved = drag(L"title");
+    EXPECT_EQ(moved.x, 60);
+    EXPECT_EQ(moved.y, 30);
+    moved = drag(L"btn");
+    EXPECT_EQ(moved.x, 0);
+    EXPECT_EQ(moved.y, 0);
 }
 
 TEST_F(CommonWndTest, NotificationsReachTheWindowUntilItIsDestroyed) {
