@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     AddImages(wnd, w, h);
     CControlUI* mask = wnd.pm.FindControl(L"mask");
     wnd.pm.UpdateLayout();
-    std::printf("screen %dx%d, skin build %.2f ms\n", w, h, wnd.buildMs);
+    std::printf("screen %dx%d, skin build %.2f ms (the first skin: includes starting the XML parser)\n", w, h,
+                wnd.buildMs);
     CControlUI* labels = wnd.pm.FindControl(L"labels");
     CControlUI* image = wnd.pm.FindControl(L"image");
     labels->SetVisible(false);
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     image->SetVisible(true);
     std::printf("full frame, image: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
     mask->SetVisible(true);
-    std::printf("full frame, image + mask: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
+    std::printf("full frame, image + mask control without image: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
     labels->SetVisible(true);
     wnd.pm.UpdateLayout();
     auto* labelBox = static_cast<CContainerUI*>(labels);
@@ -117,13 +118,14 @@ int main(int argc, char** argv) {
         texts.push_back(labelBox->GetItemAt(i)->GetText());
         labelBox->GetItemAt(i)->SetText(L"");
     }
-    std::printf("full frame, image + mask + 50 empty labels: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
+    std::printf("full frame, image + 50 labels without text: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
     for (int i = 0; i < labelBox->GetCount(); ++i) labelBox->GetItemAt(i)->SetText(texts[static_cast<size_t>(i)]);
-    std::printf("full frame, image + mask + 50 labels: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
+    std::printf("full frame, image + 50 labels: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
     mask->SetBkImage(L"img_mask");
-    std::printf("full frame, whole mask: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
+    std::printf("full frame, image + whole 0x99 mask + 50 labels: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
     mask->SetBkImage(L"file='img_mask' scale9='300,200,1000,500' hole='true'");
-    std::printf("full frame, mask with a nine-slice hole: %.2f ms\n", TimeFrames(wnd, frames, nullptr));
+    std::printf("full frame, image + mask with a nine-slice hole + 50 labels: %.2f ms\n",
+                TimeFrames(wnd, frames, nullptr));
     RECT label = {40, 40, 360, 80};
     std::printf("one label repainted: %.2f ms\n", TimeFrames(wnd, frames, &label));
     return 0;

@@ -152,7 +152,7 @@ void CButtonUI::PaintBkColor(HDC hDC) {
     } else if (IsEnabled() && IsHot() && m_dwHotBkColor) {
         color = m_dwHotBkColor;
     }
-    if (color) CRenderEngine::DrawColor(hDC, m_rcPaint, color);
+    PaintFill(hDC, color);
 }
 
 void CButtonUI::PaintStatusImage(HDC hDC) {

@@ -69,6 +69,11 @@ void CControlUI::SetBorderSize(int nSize) {
     Invalidate();
 }
 
+void CControlUI::SetBorderRound(int radius) {
+    m_nBorderRound = radius < 0 ? 0 : radius;
+    Invalidate();
+}
+
 void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
     if (rc.right < rc.left) rc.right = rc.left;
     if (rc.bottom < rc.top) rc.bottom = rc.top;
@@ -263,6 +268,8 @@ void CControlUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) {
         SetFocusBorderColor(ParseColor(pstrValue));
     } else if (name == L"bordersize") {
         SetBorderSize(ParseInt(pstrValue));
+    } else if (name == L"borderround") {
+        SetBorderRound(ParseInt(pstrValue));
     } else if (name == L"width") {
         SetFixedWidth(ParseInt(pstrValue));
     } else if (name == L"height") {
@@ -303,8 +310,15 @@ void CControlUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     PaintBorder(hDC);
 }
 
-void CControlUI::PaintBkColor(HDC hDC) {
-    if (m_dwBackColor) CRenderEngine::DrawColor(hDC, m_rcPaint, m_dwBackColor);
+void CControlUI::PaintBkColor(HDC hDC) { PaintFill(hDC, m_dwBackColor); }
+
+void CControlUI::PaintFill(HDC hDC, DWORD color) {
+    if (!color) return;
+    if (m_nBorderRound > 0) {
+        CRenderEngine::DrawRoundColor(hDC, m_rcItem, m_nBorderRound, color);
+    } else {
+        CRenderEngine::DrawColor(hDC, m_rcPaint, color);
+    }
 }
 
 void CControlUI::PaintBkImage(HDC hDC) {
@@ -317,7 +331,12 @@ void CControlUI::PaintText(HDC) {}
 
 void CControlUI::PaintBorder(HDC hDC) {
     DWORD color = m_bFocused && m_dwFocusBorderColor ? m_dwFocusBorderColor : m_dwBorderColor;
-    if (m_nBorderSize > 0 && color) CRenderEngine::DrawRect(hDC, m_rcItem, m_nBorderSize, color);
+    if (m_nBorderSize <= 0 || !color) return;
+    if (m_nBorderRound > 0) {
+        CRenderEngine::DrawRoundRect(hDC, m_rcItem, m_nBorderRound, m_nBorderSize, color);
+    } else {
+        CRenderEngine::DrawRect(hDC, m_rcItem, m_nBorderSize, color);
+    }
 }
 
 bool CControlUI::DrawImage(HDC hDC, LPCWSTR pStrImage) {

@@ -48,6 +48,9 @@ class CControlUI {
     void SetFocusBorderColor(DWORD dwBorderColor);
     int GetBorderSize() const { return m_nBorderSize; }
     void SetBorderSize(int nSize);
+    // Corner radius of the background and border; 0 = square corners.
+    int GetBorderRound() const { return m_nBorderRound; }
+    void SetBorderRound(int radius);
 
     // Position: the rectangle in client coordinates of the window.
     const RECT& GetPos() const { return m_rcItem; }
@@ -132,6 +135,8 @@ class CControlUI {
   protected:
     friend class CPaintManagerUI;
 
+    // Fills the background in a colour, with the control's rounded corners.
+    void PaintFill(HDC hDC, DWORD color);
     // Draws an image description over the control's rectangle; false when the
     // image cannot be drawn.
     bool DrawImage(HDC hDC, LPCWSTR pStrImage);
@@ -164,6 +169,7 @@ class CControlUI {
     DWORD m_dwBorderColor = 0;
     DWORD m_dwFocusBorderColor = 0;
     int m_nBorderSize = 0;
+    int m_nBorderRound = 0;
     CDuiString m_sBkImage;
 };
 

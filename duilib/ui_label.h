@@ -68,8 +68,8 @@ class CLabelUI : public CControlUI {
     // The text colour to paint with: enabled or disabled, 0 replaced by the
     // paint manager's default.
     DWORD PaintColor() const;
-    // The label's rectangle less its text padding.
-    RECT TextRect() const;
+    // Where the text goes: the label's rectangle less its text padding.
+    virtual RECT TextRect() const;
     // Plain or mark-up drawing (effects off).
     virtual void PaintPlainText(HDC hDC, RECT rc, DWORD color);
     // GDI+ drawing (effects on).

@@ -50,7 +50,7 @@ void CListLabelElementUI::PaintBkColor(HDC hDC) {
     } else if (m_pOwner && m_bHot && m_pOwner->GetItemHotBkColor()) {
         color = m_pOwner->GetItemHotBkColor();
     }
-    if (color) CRenderEngine::DrawColor(hDC, m_rcPaint, color);
+    PaintFill(hDC, color);
 }
 
 void CListLabelElementUI::PaintBorder(HDC hDC) {

@@ -1,5 +1,6 @@
 #include "duilib/ui_option.h"
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "duilib/ui_render.h"
 
 namespace DuiLib {
+
+namespace {
+const int kMarkSize = 16;
+const int kMarkGap = 8;
+}  // namespace
 
 COptionUI::~COptionUI() {
     if (m_pManager && !m_sGroupName.IsEmpty()) m_pManager->RemoveOptionGroup(m_sGroupName, this);
@@ -65,6 +71,22 @@ void COptionUI::SetSelectedTextColor(DWORD color) {
     Invalidate();
 }
 
+void COptionUI::SetMark(LPCWSTR mark) {
+    Mark next = Mark::kNone;
+    if (mark && wcscmp(mark, L"round") == 0) next = Mark::kRound;
+    if (mark && wcscmp(mark, L"square") == 0) next = Mark::kSquare;
+    if (next == m_mark) return;
+    m_mark = next;
+    if (m_mark != Mark::kNone) m_uTextStyle = (m_uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_LEFT;
+    Invalidate();
+}
+
+RECT COptionUI::TextRect() const {
+    RECT rc = CButtonUI::TextRect();
+    if (m_mark != Mark::kNone) rc.left += kMarkSize + kMarkGap;
+    return rc;
+}
+
 void COptionUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) {
     std::wstring name = pstrName;
     if (name == L"group") {
@@ -77,6 +99,12 @@ void COptionUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) {
         SetSelectedBkColor(ParseColor(pstrValue));
     } else if (name == L"selectedtextcolor") {
         SetSelectedTextColor(ParseColor(pstrValue));
+    } else if (name == L"mark") {
+        SetMark(pstrValue);
+    } else if (name == L"markcolor") {
+        m_dwMarkColor = ParseColor(pstrValue);
+    } else if (name == L"markframecolor") {
+        m_dwMarkFrameColor = ParseColor(pstrValue);
     } else {
         CButtonUI::SetAttribute(pstrName, pstrValue);
     }
@@ -84,7 +112,7 @@ void COptionUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) {
 
 void COptionUI::PaintBkColor(HDC hDC) {
     if (m_bSelected && m_dwSelectedBkColor) {
-        CRenderEngine::DrawColor(hDC, m_rcPaint, m_dwSelectedBkColor);
+        PaintFill(hDC, m_dwSelectedBkColor);
         return;
     }
     CButtonUI::PaintBkColor(hDC);
@@ -93,9 +121,17 @@ void COptionUI::PaintBkColor(HDC hDC) {
 void COptionUI::PaintStatusImage(HDC hDC) {
     if (m_bSelected && !m_sSelectedImage.IsEmpty() && IsEnabled()) {
         DrawImage(hDC, m_sSelectedImage);
-        return;
+    } else {
+        CButtonUI::PaintStatusImage(hDC);
     }
-    CButtonUI::PaintStatusImage(hDC);
+    if (m_mark == Mark::kNone || !m_pManager) return;
+    int left = m_rcItem.left + m_rcTextPadding.left;
+    int top = (m_rcItem.top + m_rcItem.bottom - kMarkSize) / 2;
+    DWORD color = !IsEnabled()    ? m_pManager->GetDefaultDisabledColor()
+                  : m_dwMarkColor ? m_dwMarkColor
+                                  : m_pManager->GetDefaultLinkFontColor();
+    CRenderEngine::DrawOptionMark(hDC, RECT{left, top, left + kMarkSize, top + kMarkSize}, m_mark == Mark::kRound,
+                                  m_bSelected, color, IsEnabled() ? m_dwMarkFrameColor : color);
 }
 
 void COptionUI::PaintText(HDC hDC) {

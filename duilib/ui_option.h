@@ -21,6 +21,9 @@ class COptionUI : public CButtonUI {
     void SetSelectedImage(LPCWSTR image);
     void SetSelectedBkColor(DWORD color);
     void SetSelectedTextColor(DWORD color);
+    // A drawn mark before the text: "round" (a choice of one), "square" (a
+    // check) or "" (none); the text then starts after the mark, left-aligned.
+    void SetMark(LPCWSTR mark);
 
     bool Activate() override;
     void SetManager(CPaintManagerUI* pManager, CControlUI* pParent) override;
@@ -30,11 +33,17 @@ class COptionUI : public CButtonUI {
     void PaintText(HDC hDC) override;
 
   protected:
+    RECT TextRect() const override;
+
     bool m_bSelected = false;
     CDuiString m_sGroupName;
     CDuiString m_sSelectedImage;
     DWORD m_dwSelectedBkColor = 0;
     DWORD m_dwSelectedTextColor = 0;
+    enum class Mark { kNone, kRound, kSquare };
+    Mark m_mark = Mark::kNone;
+    DWORD m_dwMarkColor = 0;  // 0: the manager's link (accent) colour
+    DWORD m_dwMarkFrameColor = 0xFFC9CDD4;
 };
 
 }  // namespace DuiLib

@@ -33,6 +33,11 @@ class CRenderEngine {
                           const RECT& rcCorners, bool bHole, BYTE uFade);
     // A border of nSize pixels inside rc.
     static void DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor);
+    // Anti-aliased rounded rectangles (GDI+): filled, and a border of nSize inside rc.
+    static void DrawRoundColor(HDC hDC, const RECT& rc, int radius, DWORD color);
+    static void DrawRoundRect(HDC hDC, const RECT& rc, int radius, int nSize, DWORD dwPenColor);
+    // An option's mark: a ring with a dot (round) or a box with a tick (square).
+    static void DrawOptionMark(HDC hDC, const RECT& rc, bool round, bool selected, DWORD color, DWORD frameColor);
     static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, int iFont,
                          UINT uStyle);
     // Mark-up text (ui_markup.h). Links are drawn in the link colour when they

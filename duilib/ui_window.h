@@ -52,7 +52,9 @@ class CWindowWnd {
 
     virtual LPCWSTR GetWindowClassName() const = 0;
     virtual LPCWSTR GetSuperClassName() const { return nullptr; }
-    virtual UINT GetClassStyle() const { return CS_DBLCLKS; }
+    // No CS_DBLCLKS by default: every press arrives as a button-down message
+    // (a quick second click on the float ball is a click like the first).
+    virtual UINT GetClassStyle() const { return 0; }
     // Default handling: the window class's original procedure.
     virtual LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     // Called after the last message (WM_NCDESTROY); the handle is already gone.

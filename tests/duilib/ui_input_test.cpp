@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,23 @@ TEST_F(InputTest, ClickOnAnEnabledButtonNotifiesClickFromIt) {
     EXPECT_EQ(clicks[0].control, wnd_->Find(L"a"));
     EXPECT_EQ(clicks[0].wParam, 0u);
     EXPECT_EQ(clicks[0].lParam, 0);
+}
+
+TEST_F(InputTest, AQuickSecondClickIsAClickToo) {
+    int downs = 0, doubles = 0;
+    wnd_->onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        downs += msg == WM_LBUTTONDOWN ? 1 : 0;
+        doubles += msg == WM_LBUTTONDBLCLK ? 1 : 0;
+        return false;
+    };
+    dui_test::MoveMouse(wnd_->ScreenCentre(L"a"));
+    dui_test::LeftDown();
+    dui_test::LeftUp();
+    dui_test::LeftDown();
+    dui_test::LeftUp();
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return NotesOf(wnd_->notes, L"click").size() == 2; }));
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(doubles, 0);
 }
 
 TEST_F(InputTest, PressAndReleaseOnDifferentControlsIsNoClick) {
@@ -213,6 +231,14 @@ TEST_F(InputTest, ComboChoiceGivesItemselectWithTheNewIndex) {
     ASSERT_NE(list, nullptr);
     RECT listRect;
     ::GetWindowRect(list, &listRect);
+    if (const char* shot = std::getenv("DUI_SCREENSHOT")) {
+        dui_test::MoveMouse(POINT{(listRect.left + listRect.right) / 2, listRect.top + 1 + 32 + 16});
+        std::string path(shot);
+        RECT rc;
+        ::GetWindowRect(wnd_->GetHWND(), &rc);
+        rc.bottom += 100;
+        dui_test::SaveScreenBmp(std::wstring(path.begin(), path.end()), rc);
+    }
     // The third row (rows are 32 high inside a 1-pixel border).
     POINT third = {(listRect.left + listRect.right) / 2, listRect.top + 1 + 2 * 32 + 16};
     dui_test::Click(third);

@@ -145,6 +145,37 @@ TEST(LayoutTest, MovingAFloatingControlFromCodeKeepsItThereOnTheNextPass) {
     EXPECT_EQ(clip->GetFixedWidth(), 100);
 }
 
+TEST(LayoutTest, HitTestingFindsTheTopmostControlThatTakesTheMouse) {
+    CPaintManagerUI pm;
+    CDialogBuilder builder;
+    CControlUI* root = builder.CreateFromText(R"(<Container name="root">
+        <Combo name="lang" float="true" pos="10,10,110,42"/>
+        <HorizontalLayout name="status" float="true" pos="10,10,110,42" mouse="false" mousechild="false">
+          <Control name="icon" width="20"/><Label name="text"/>
+        </HorizontalLayout>
+        <HorizontalLayout name="over" float="true" pos="10,50,110,82">
+          <Button name="b" width="50"/><Label name="l"/>
+        </HorizontalLayout>
+        <Label name="ghost" float="true" pos="0,90,50,100" mouse="false"/>
+      </Container>)",
+                                              L"hit", nullptr, &pm);
+    ASSERT_NE(root, nullptr);
+    pm.AttachDialog(root);
+    root->SetPos(RECT{0, 0, 200, 120});
+    struct Hit {
+        POINT pt;
+        const wchar_t* name;
+    };
+    const Hit hits[] = {{{15, 20}, L"lang"}, {{100, 30}, L"lang"}, {{20, 60}, L"b"},
+                        {{90, 60}, L"l"},    {{10, 95}, L"root"},  {{150, 20}, L"root"}};
+    for (const Hit& h : hits) {
+        CControlUI* found = pm.FindControl(h.pt);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->GetName(), h.name) << h.pt.x << "," << h.pt.y;
+    }
+    EXPECT_EQ(pm.FindControl(POINT{300, 300}), nullptr);
+}
+
 TEST(LayoutTest, StackArithmeticAlone) {
     std::vector<StackItem> items(3);
     items[0].size = SIZE{0, 10};

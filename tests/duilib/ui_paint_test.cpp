@@ -28,6 +28,10 @@ const char kSkin[] =
            bkcolor="#FF000000" align="center" enabledeffect="true"/>
     <Label name="grad" float="true" pos="200,100,380,160" text="WWWWWW" font="0" textcolor="#FFFF0000"
            textcolor1="#FF0000FF" gradientlength="180" bkcolor="#FF000000" align="center" enabledeffect="true"/>
+    <Option name="radio" float="true" pos="210,170,330,200" mark="round" group="m" selected="true" text="one"/>
+    <Option name="check" float="true" pos="210,210,330,240" mark="square" selected="true" text="agree"/>
+    <Option name="off" float="true" pos="210,250,330,280" mark="round" group="m" text="two" bkcolor="#FFFFFFFF"/>
+    <Label name="pill" float="true" pos="340,170,390,210" bkcolor="#FF2F6BFF" borderround="10"/>
   </Container>
 </Window>)";
 
@@ -186,6 +190,33 @@ TEST_F(PaintTest, NineSliceMaskDarkensAroundAHoleThatShowsTheImageUnchanged) {
         std::string path(shot);
         EXPECT_TRUE(dui_test::SaveScreenBmp(std::wstring(path.begin(), path.end()), rc));
     }
+}
+
+bool Near(DWORD got, DWORD want, int tolerance) {
+    return std::abs(R(got) - R(want)) <= tolerance && std::abs(G(got) - G(want)) <= tolerance &&
+           std::abs(B(got) - B(want)) <= tolerance;
+}
+
+TEST_F(PaintTest, OptionMarksAndRoundedCornersAreDrawn) {
+    const DWORD accent = 0x2F6BFF;
+    // Round mark: a dot in the accent colour at the mark's centre (16 pixels at the left, centred).
+    EXPECT_TRUE(Near(At(218, 185), accent, 12)) << std::hex << At(218, 185);
+    // Square mark: a filled accent box with a white tick.
+    EXPECT_TRUE(Near(At(212, 230), accent, 12)) << std::hex << At(212, 230);
+    int white = 0;
+    for (int y = 217; y < 233; ++y) {
+        for (int x = 210; x < 226; ++x) white += Near(At(x, y), 0xFFFFFF, 40) ? 1 : 0;
+    }
+    EXPECT_GT(white, 5) << "the tick";
+    // An unselected round mark is a ring: its centre shows the background.
+    EXPECT_EQ(At(218, 265), 0xFFFFFFu);
+    int ring = 0;
+    for (int x = 208; x < 214; ++x) ring += Near(At(x, 265), 0xFFFFFF, 8) ? 0 : 1;
+    EXPECT_GT(ring, 0) << "the ring";
+    // Rounded corners: the corner shows the image, the middle is the colour.
+    ExpectScaled(At(340, 170), ImageColour(340, 170), 255, "corner", 340, 170);
+    EXPECT_EQ(At(365, 190), accent);
+    EXPECT_EQ(At(345, 190), accent);
 }
 
 TEST_F(PaintTest, RepaintOfOneLabelInvalidatesOnlyItsRectangle) {

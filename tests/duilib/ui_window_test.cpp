@@ -158,6 +158,23 @@ TEST(WindowTest, ShowWindowBringsAMinimisedWindowBack) {
     EXPECT_FALSE(::IsWindowVisible(wnd.GetHWND()));
 }
 
+TEST(WindowTest, AnIdleWindowGetsNoTimerPaintOrLayoutMessages) {
+    dui_test::TestWindow wnd(kSkin);
+    ASSERT_TRUE(wnd.Open(60, 60));
+    dui_test::Pump(200);
+    int busy = 0;
+    wnd.onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_TIMER || msg == WM_PAINT || msg >= 0xC000) ++busy;
+        return false;
+    };
+    dui_test::Pump(400);
+    EXPECT_EQ(busy, 0);
+    // A change asks for exactly what it needs.
+    wnd.Find(L"ok")->SetText(L"changed");
+    dui_test::Pump(200);
+    EXPECT_GE(busy, 1);
+}
+
 TEST(WindowTest, ControlTimersArriveAsTimerNotificationsUntilKilled) {
     dui_test::TestWindow wnd(kSkin);
     ASSERT_TRUE(wnd.Open(60, 60));
