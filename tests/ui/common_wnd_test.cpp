@@ -40,7 +40,8 @@ const char kFrameSkin[] =
 
 class FrameWnd : public CommonWnd {
   public:
-    explicit FrameWnd(const wchar_t* skin) : skin_(skin) {}
+    explicit FrameWnd(const wchar_t* skin, std::string failureText = std::string())
+        : skin_(skin), failureText_(std::move(failureText)) {}
     ~FrameWnd() override {
         if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
     }
@@ -58,6 +59,7 @@ class FrameWnd : public CommonWnd {
 
   protected:
     LPCWSTR GetSkinFile() const override { return skin_; }
+    std::string GetSkinFailureText() const override { return failureText_; }
     void InitWindow() override {
         ++initCalls;
         btnAsButton = FindControlAs<CButtonUI>(L"btn");
@@ -68,6 +70,7 @@ class FrameWnd : public CommonWnd {
 
   private:
     const wchar_t* skin_;
+    std::string failureText_;
 };
 
 class CommonWndTest : public ::testing::Test {
@@ -201,18 +204,27 @@ TEST_F(CommonWndTest, NotificationsReachTheWindowUntilItIsDestroyed) {
 }
 
 TEST_F(CommonWndTest, ASkinThatCannotBeBuiltWarnsAndEndsTheMessageLoop) {
-    const wchar_t* skins[] = {L"test/missing.xml", L"test/broken.xml"};
     ASSERT_TRUE(sm_test::WriteFileBytes(ui_test::ResourceDir() + L"test\\broken.xml", "<Window><VerticalLayout>"));
-    for (const wchar_t* skin : skins) {
+    struct Case {
+        const wchar_t* skin;
+        std::string ownText;  // a window's own warning, or empty for the common one
+        std::string expected;
+    };
+    const Case cases[] = {
+        {L"test/missing.xml", "", "create window failed, skin test/missing.xml cannot be built"},
+        {L"test/broken.xml", "", "create window failed, skin test/broken.xml cannot be built"},
+        {L"test/missing.xml", "create login window failed", "create login window failed"},
+    };
+    for (const Case& c : cases) {
         sm_test::LogCapture log;
-        FrameWnd wnd(skin);
+        FrameWnd wnd(c.skin, c.ownText);
         ASSERT_TRUE(wnd.Create(nullptr, L"frame", WS_POPUP, 0, 100, 100, 0, 0));
         EXPECT_EQ(wnd.initCalls, 0);
         EXPECT_EQ(wnd.GetPaintManager().GetRoot(), nullptr);
-        std::string expected = "create window failed, skin " +
-                               std::string(skin == skins[0] ? "test/missing.xml" : "test/broken.xml") +
-                               " cannot be built";
-        EXPECT_EQ(log.Count(expected), 1);
+        EXPECT_EQ(log.Count(c.expected), 1) << c.expected;
+        for (const auto& line : log.Lines()) {
+            if (line.text == c.expected) EXPECT_EQ(line.level, spdlog::level::warn);
+        }
         MSG msg;
         ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
         EXPECT_EQ(msg.wParam, 0u);
