@@ -105,7 +105,18 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWS
     ::SetBkMode(hDC, TRANSPARENT);
     ::SetTextColor(hDC, ArgbToColorRef(dwTextColor));
     ::SelectObject(hDC, pManager->GetFont(iFont));
-    ::DrawTextW(hDC, pstrText, -1, &rc, uStyle | DT_NOPREFIX);
+    RECT target = rc;
+    // DrawTextW centres vertically only single lines: place wrapped text
+    // from its measured height.
+    if (!(uStyle & DT_SINGLELINE) && (uStyle & (DT_VCENTER | DT_BOTTOM)) && !(uStyle & DT_CALCRECT)) {
+        RECT measured = rc;
+        ::DrawTextW(hDC, pstrText, -1, &measured, (uStyle | DT_CALCRECT | DT_NOPREFIX) & ~(DT_VCENTER | DT_BOTTOM));
+        int height = measured.bottom - measured.top;
+        int free = (rc.bottom - rc.top) - height;
+        if (free > 0) target.top += (uStyle & DT_BOTTOM) ? free : free / 2;
+    }
+    ::DrawTextW(hDC, pstrText, -1, &target, uStyle | DT_NOPREFIX);
+    if (uStyle & DT_CALCRECT) rc = target;
 }
 
 SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCWSTR pstrText, int iFont, UINT uStyle) {

@@ -86,6 +86,12 @@ LRESULT CALLBACK CWindowWnd::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM
     return 0;
 }
 
+CWindowWnd* CWindowWnd::FromHandle(HWND hWnd) {
+    if (!hWnd || !::IsWindow(hWnd)) return nullptr;
+    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)) != WndProc) return nullptr;
+    return reinterpret_cast<CWindowWnd*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+}
+
 LRESULT CWindowWnd::Dispatch(CWindowWnd* self, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_DESTROY && self->m_pModal) self->EndModal();
     if (uMsg != WM_NCDESTROY) return self->HandleMessage(uMsg, wParam, lParam);
@@ -96,6 +102,9 @@ LRESULT CWindowWnd::Dispatch(CWindowWnd* self, HWND hWnd, UINT uMsg, WPARAM wPar
         self->m_pModal->done = true;
         self->m_pModal->code = self->m_closeCode;
         self->m_pModal = nullptr;
+        // A window destroyed by a message sent from another thread is gone
+        // while the modal loop still waits inside GetMessage: wake it.
+        ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
     }
     self->OnFinalMessage(hWnd);  // may delete self
     return result;

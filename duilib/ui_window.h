@@ -15,6 +15,9 @@ class CWindowWnd {
     CWindowWnd(const CWindowWnd&) = delete;
     CWindowWnd& operator=(const CWindowWnd&) = delete;
 
+    // The object of a window made by this library, null for any other window.
+    static CWindowWnd* FromHandle(HWND hWnd);
+
     HWND GetHWND() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 

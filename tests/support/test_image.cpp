@@ -36,4 +36,10 @@ std::string TextLikeJpeg(int width, int height) {
     return jpeg;
 }
 
+std::string Png(int width, int height, const unsigned char* rgb) {
+    std::string png;
+    stbi_write_png_to_func(AppendBytes, &png, width, height, 3, rgb, width * 3);
+    return png;
+}
+
 }  // namespace sm_test

@@ -9,4 +9,7 @@ namespace sm_test {
 // light background (quality 90).
 std::string TextLikeJpeg(int width, int height);
 
+// A PNG of packed top-down R,G,B pixels.
+std::string Png(int width, int height, const unsigned char* rgb);
+
 }  // namespace sm_test

@@ -1,0 +1,115 @@
+// Shows the program's windows that exist so far, one after the other, and
+// writes a PNG of each (and of its hover states) into the folder given as the
+// first argument. Not a test: scripts/screenshots runs it on a private X
+// server so that the look can be checked by eye.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/duilib/dui_test_window.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_image.h"
+#include "tests/ui/ui_test_util.h"
+#include "ui/common_msgbox2_wnd.h"
+#include "ui/common_msgbox_wnd.h"
+#include "utils/sm_string.h"
+
+namespace {
+
+std::wstring g_outDir;
+int g_failures = 0;
+
+// The window's rectangle of the screen as a PNG (pixels read from the screen
+// DC: what the X server shows).
+bool Capture(HWND hwnd, const std::wstring& name) {
+    dui_test::Pump(0);
+    ::Sleep(150);
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, dib);
+    ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY | CAPTUREBLT);
+    ::SelectObject(memory, old);
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    const auto* px = static_cast<const unsigned char*>(bits);
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+        rgb[i * 3 + 0] = px[i * 4 + 2];
+        rgb[i * 3 + 1] = px[i * 4 + 1];
+        rgb[i * 3 + 2] = px[i * 4 + 0];
+    }
+    ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    std::wstring path = g_outDir + L"\\" + name + L".png";
+    bool ok = sm_test::WriteFileBytes(path, sm_test::Png(w, h, rgb.data()));
+    std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", sm::ToUtf8(path).c_str(), w, h);
+    if (!ok) ++g_failures;
+    return ok;
+}
+
+void Hover(const ui_test::UiCaller& caller, HWND hwnd, LPCWSTR control) {
+    dui_test::MoveMouse(ui_test::ControlCentre(caller, hwnd, control));
+}
+
+// Shows a box through `show` while a driver takes the pictures and leaves
+// through `exitButton`.
+void Shoot(const wchar_t* windowClass, const wchar_t* name, const std::vector<const wchar_t*>& hovers,
+           const wchar_t* exitButton, const std::function<void()>& show) {
+    ui_test::UiCaller caller;
+    dui_test::MoveMouse(POINT{5, 5});  // away from where the box will be
+    ui_test::Driver driver([&] {
+        HWND box = ui_test::WaitForWindow(windowClass);
+        if (!box) return false;
+        Capture(box, name);
+        for (const wchar_t* control : hovers) {
+            Hover(caller, box, control);
+            Capture(box, std::wstring(name) + L"_" + control + L"_hover");
+        }
+        return ui_test::ClickControl(caller, box, exitButton) && ui_test::WaitGone(box);
+    });
+    show();
+    if (!driver.Join()) {
+        std::printf("FAILED to drive %s\n", sm::ToUtf8(name).c_str());
+        ++g_failures;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::printf("usage: ui_screenshots.exe OUTPUT_FOLDER\n");
+        return 2;
+    }
+    g_outDir = sm::ToWString(std::string(argv[1]));
+    ::CreateDirectoryW(g_outDir.c_str(), nullptr);
+    ui_test::UseProgramResources();
+
+    Shoot(L"sunmere_common_msgbox_wnd", L"msgbox", {L"close", L"ok"}, L"ok",
+          [] { CommonMsgBoxWnd::Show(nullptr, L"提示", L"设置翻译区域后方可进行翻译操作", L"立即设置", nullptr); });
+    Shoot(L"sunmere_common_msgbox_wnd", L"msgbox_long", {}, L"close", [] {
+        CommonMsgBoxWnd::Show(nullptr, L"悬浮球功能介绍", L"左键点击悬浮球开始翻译，右键点击悬浮球修改翻译区域", L"",
+                              nullptr);
+    });
+    Shoot(L"sunmere_common_msgbox2_wnd", L"msgbox2", {L"cancel", L"ok", L"close"}, L"cancel", [] {
+        CommonMsgBox2Wnd::Show(nullptr, L"快捷键", L"检测到您的快捷键被占用：触发翻译", L"关闭", nullptr, L"重新设置",
+                               nullptr, nullptr);
+    });
+    Shoot(L"sunmere_common_msgbox2_wnd", L"msgbox2_default", {}, L"ok",
+          [] { CommonMsgBox2Wnd::Show(nullptr, L"提示", L"确定要退出登录吗？", L"", nullptr, L"", nullptr, nullptr); });
+    return g_failures == 0 ? 0 : 1;
+}
