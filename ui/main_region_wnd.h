@@ -13,6 +13,8 @@ inline constexpr DWORD kRegionMaskColor = 0x99000000;  // ARGB
 class MainRegionWnd : public DuiLib::CWindowWnd {
   public:
     LPCWSTR GetWindowClassName() const override { return L"sunmere_main_region_wnd"; }
+    // No double clicks: a quick second press is a press of its own.
+    UINT GetClassStyle() const override { return 0; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     ~MainRegionWnd() override;
 

@@ -71,7 +71,11 @@ LRESULT ResultFloatWnd::OnNcHitTest(LPARAM lParam) {
     RECT client{0, 0, 0, 0};
     ::GetClientRect(m_hWnd, &client);
     DuiLib::CControlUI* control = pm_.FindControl(pt);
-    const CaptionHitInput in{pt,  client, pm_.GetSizeBox(), pm_.GetCaptionRect(), ::IsZoomed(m_hWnd) != FALSE,
+    const CaptionHitInput in{pt,
+                             client,
+                             pm_.GetSizeBox(),
+                             pm_.GetCaptionRect(),
+                             ::IsZoomed(m_hWnd) != FALSE,
                              control ? control->GetClass() : nullptr};
     return CaptionHitTest(in);
 }

@@ -22,6 +22,8 @@ class ResultFloatWnd : public DuiLib::CWindowWnd {
                    FloatBallPointer::Clock clock = nullptr);
 
     LPCWSTR GetWindowClassName() const override { return L"sunmere_result_float_wnd"; }
+    // No double clicks: a quick second press is a press of its own.
+    UINT GetClassStyle() const override { return 0; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
     int Width() const { return width_; }

@@ -166,8 +166,8 @@ void ResultWnd::End() {
 
 void ResultWnd::RegHotKey() {
     ConfigManager* config = sm::Singleton<ConfigManager>::Instance();
-    translateAtom_ = RegisterOneHotKey(m_hWnd, config->conf().shortcut().translate(), kTranslateHotKeyAtom,
-                                       "translate");
+    translateAtom_ =
+        RegisterOneHotKey(m_hWnd, config->conf().shortcut().translate(), kTranslateHotKeyAtom, "translate");
     regionAtom_ = RegisterOneHotKey(m_hWnd, config->conf().shortcut().region(), kRegionHotKeyAtom, "region");
 }
 
@@ -248,7 +248,7 @@ void ResultWnd::hideFloat() {
 void ResultWnd::CoverDesktop() {
     const RECT desktop = DesktopRect();
     HWND after = float_ ? float_->GetHWND() : HWND_TOP;
-    ::SetWindowPos(m_hWnd, after, desktop.left, desktop.top, desktop.right - desktop.left,
-                   desktop.bottom - desktop.top, 0);
+    ::SetWindowPos(m_hWnd, after, desktop.left, desktop.top, desktop.right - desktop.left, desktop.bottom - desktop.top,
+                   0);
     ShowWindow(true, true);
 }

@@ -56,8 +56,8 @@ bool ResultWnd::Capture() {
         return false;
     }
     dpi_ = static_cast<int>(sm::OSDpi());
-    SM_LOG_INFO("current dpi is {}, screen rect is {{{}, {}, {}, {}}}", dpi_, desktop.left, desktop.top,
-                desktop.right, desktop.bottom);
+    SM_LOG_INFO("current dpi is {}, screen rect is {{{}, {}, {}, {}}}", dpi_, desktop.left, desktop.top, desktop.right,
+                desktop.bottom);
     const SIZE size{desktop.right - desktop.left, desktop.bottom - desktop.top};
     HBITMAP image = nullptr;
     HBITMAP mask = nullptr;

@@ -7,9 +7,7 @@
 
 namespace {
 
-SIZE LogicalSize(const RECT& desktop) {
-    return SIZE{desktop.right - desktop.left, desktop.bottom - desktop.top};
-}
+SIZE LogicalSize(const RECT& desktop) { return SIZE{desktop.right - desktop.left, desktop.bottom - desktop.top}; }
 
 bool SelectFailed(HGDIOBJ previous) {
     if (previous && previous != HGDI_ERROR) return false;
@@ -52,8 +50,8 @@ bool CaptureScreenPixels(const RECT& desktop, int dpi, std::string& pixels, RECT
         ::SetStretchBltMode(memory.get(), HALFTONE);
         ::SetStretchBltMode(screen.get(), HALFTONE);
         if (!::SetBrushOrgEx(memory.get(), 0, 0, nullptr)) SM_LOG_ERROR("SetBrushOrgEx failed");
-        const BOOL copied = ::BitBlt(memory.get(), 0, 0, physical.cx, physical.cy, screen.get(), 0, 0,
-                                     SRCCOPY | CAPTUREBLT);
+        const BOOL copied =
+            ::BitBlt(memory.get(), 0, 0, physical.cx, physical.cy, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT);
         const DWORD error = ::GetLastError();
         ::SelectObject(memory.get(), previous);
         if (!copied) {

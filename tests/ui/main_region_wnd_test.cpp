@@ -122,11 +122,13 @@ TEST_F(RegionOverlayTest, CancelOrNoSelectionStoresNothing) {
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"escape after a drag", [] {
+        {"escape after a drag",
+         [] {
              Drag({100, 100}, {300, 300});
              dui_test::Key(VK_ESCAPE);
          }},
-        {"right click after a drag", [] {
+        {"right click after a drag",
+         [] {
              Drag({100, 100}, {300, 300});
              RightClick();
          }},

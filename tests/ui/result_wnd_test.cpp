@@ -190,7 +190,8 @@ TEST_F(ResultWndTest, TwoQuickTriggersShowTheSecondAnswer) {
     ASSERT_TRUE(WaitForLabels(1));
     ASSERT_TRUE(dui_test::PumpUntil([] { return Reports().size() >= 1; }, 60000));
     // The first answer was dropped without hiding the window; the second is shown.
-    EXPECT_TRUE(dui_test::PumpUntil([&] { return sm_test::AccountLog().Count("cap id 1 != 2, expired") > expiredBefore; }));
+    EXPECT_TRUE(
+        dui_test::PumpUntil([&] { return sm_test::AccountLog().Count("cap id 1 != 2, expired") > expiredBefore; }));
     EXPECT_TRUE(::IsWindowVisible(Result()));
     EXPECT_EQ(LabelCount(), 1);
     dui_test::Pump(300);
