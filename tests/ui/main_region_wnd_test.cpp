@@ -40,6 +40,11 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// The test windows open topmost; the program's windows must be able to cover them.
+void NotTopmost(HWND hwnd) {
+    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void RightClick() {
     INPUT input[2] = {};
     input[0].type = input[1].type = INPUT_MOUSE;
@@ -154,6 +159,28 @@ TEST_F(RegionOverlayTest, CancelOrNoSelectionStoresNothing) {
         EXPECT_TRUE(SameRect(StoredRegion(), RECT{1, 2, 3, 4})) << c.name;
         EXPECT_EQ(::GetFileAttributesW(SettingsPath().c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
     }
+}
+
+TEST_F(RegionOverlayTest, ScreenIsDarkenedExceptTheSelectionInsideAnAccentBorder) {
+    dui_test::TestWindow page(u8R"(<Window size="400,300"><Control bkcolor="#FFFFFFFF"/></Window>)");
+    ASSERT_TRUE(page.Open(100, 100));
+    NotTopmost(page.GetHWND());
+    ASSERT_TRUE(dui_test::WaitForPixel(150, 150, 0xFFFFFF));
+    DWORD before = 0, selected = 0, outside = 0, border = 0;
+    ASSERT_TRUE(RunOverlay([&](HWND) {
+        before = dui_test::ScreenPixel(150, 150);
+        Drag({200, 200}, {300, 260});
+        ::Sleep(200);
+        selected = dui_test::ScreenPixel(250, 230);
+        outside = dui_test::ScreenPixel(150, 150);
+        border = dui_test::ScreenPixel(200, 230);
+        dui_test::Key(VK_ESCAPE);
+        return true;
+    }));
+    EXPECT_EQ(before, 0x666666u) << std::hex << before;  // white under #99000000
+    EXPECT_EQ(outside, 0x666666u) << std::hex << outside;
+    EXPECT_EQ(selected, 0xFFFFFFu) << std::hex << selected;
+    EXPECT_EQ(border, 0x2F6BFFu) << std::hex << border;
 }
 
 }  // namespace

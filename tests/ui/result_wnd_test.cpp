@@ -37,6 +37,11 @@ void SetRegion(const RECT& rc) {
     r.bottom(rc.bottom);
 }
 
+// The test windows open topmost; the program's windows must be able to cover them.
+void NotTopmost(HWND hwnd) {
+    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 std::wstring LabelText(DuiLib::CControlUI* label) { return label->GetText().Str(); }
 
 bool IsDark(DWORD rgb) { return (rgb & 0xFF) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && ((rgb >> 16) & 0xFF) < 0x40; }
@@ -61,6 +66,7 @@ class ResultWndTest : public sm_test::AccountTest {
         SetRegion(RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
         pattern_ = std::make_unique<dui_test::TestWindow>(kPatternSkin);
         ASSERT_TRUE(pattern_->Open(kPatternAt.x, kPatternAt.y));
+        NotTopmost(pattern_->GetHWND());
         ASSERT_TRUE(dui_test::WaitForPixel(kPatternAt.x + 5, kPatternAt.y + 5, kPatternRgb));
         result_ = std::make_unique<ResultWnd>();
         result_->SetFloatClock([this] { return now_.load(); });
@@ -260,6 +266,7 @@ TEST_F(ResultWndTest, FloatBallClickDragAndRightClick) {
     dui_test::TestWindow backdrop("<Window size=\"" + std::to_string(desktop.right) + "," +
                                   std::to_string(desktop.bottom) + "\"><Control bkcolor=\"#FFF5F7FA\"/></Window>");
     ASSERT_TRUE(backdrop.Open(0, 0));
+    NotTopmost(backdrop.GetHWND());
     int regionOpened = 0;
     result_->SetRegionOpener([&] { ++regionOpened; });
     result_->Begin();
