@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/config_manager.h"
+#include "logic/hotkey_manager.h"
 #include "tests/duilib/dui_test_window.h"
 #include "tests/logic/lexoria_test_util.h"
 #include "tests/support/account_test.h"
@@ -324,6 +325,62 @@ TEST_F(ResultWndTest, FloatBallClickDragAndRightClick) {
     now_ += 299;
     dui_test::LeftUp();
     EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(Result()) != FALSE; }));
+}
+
+// Ctrl+Alt+key as a user presses it.
+void PressCtrlAlt(WORD key) {
+    const WORD keys[] = {VK_CONTROL, VK_MENU, key};
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        inputs.push_back(in);
+    }
+    for (int i = 2; i >= 0; --i) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = keys[i];
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TEST_F(ResultWndTest, HotKeysWorkInFloatModeOnly) {
+    SetRegion(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
+    ConfigManager* config = sm::Singleton<ConfigManager>::Instance();
+    config->conf().shortcut().translate("ctrl+alt+t");
+    config->conf().shortcut().region("ctrl+alt+r");
+    int regionOpened = 0;
+    result_->SetRegionOpener([&] { ++regionOpened; });
+
+    PressCtrlAlt('T');  // not in float mode: no hot key is registered
+    dui_test::Pump(300);
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+
+    result_->Begin();
+    dui_test::Pump(100);
+    PressCtrlAlt('R');
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return regionOpened == 1; }));
+    PressCtrlAlt('T');
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(Result()) != FALSE; }));
+    ::SendMessageW(Result(), WM_KEYUP, VK_ESCAPE, 0);
+
+    ::SendMessageW(Result(), WM_HOTKEY, 0xBFFF, 0);  // no atom of ours
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+    EXPECT_EQ(regionOpened, 1);
+
+    result_->End();
+    EXPECT_EQ(result_->Float(), nullptr);
+    PressCtrlAlt('T');
+    PressCtrlAlt('R');
+    dui_test::Pump(300);
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+    EXPECT_EQ(regionOpened, 1);
+    // Both combinations are free again.
+    EXPECT_FALSE(sm::Singleton<HotkeyManager>::Instance()->has(MOD_CONTROL | MOD_ALT, 'T'));
+    EXPECT_FALSE(sm::Singleton<HotkeyManager>::Instance()->has(MOD_CONTROL | MOD_ALT, 'R'));
 }
 
 }  // namespace
