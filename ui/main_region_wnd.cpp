@@ -5,6 +5,7 @@
 #include "ui/main_region_logic.h"
 #include "ui/result_float_logic.h"
 #include "ui/screen_freeze.h"
+#include "ui/skin_attach.h"
 #include "utils/sm_env.h"
 #include "utils/sm_log.h"
 #include "utils/sm_singleton.h"
@@ -13,14 +14,6 @@ namespace {
 
 const wchar_t kImageName[] = L"img_img";
 const wchar_t kMaskName[] = L"img_mask";
-
-RECT DesktopRect() {
-    RECT rc{0, 0, 0, 0};
-    if (!::GetWindowRect(::GetDesktopWindow(), &rc)) {
-        SM_LOG_ERROR("GetWindowRect for desktop failed, last error {}", ::GetLastError());
-    }
-    return rc;
-}
 
 }  // namespace
 
@@ -67,16 +60,7 @@ LRESULT MainRegionWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT MainRegionWnd::OnCreate() {
-    pm_.Init(m_hWnd);
-    DuiLib::CDialogBuilder builder;
-    DuiLib::CControlUI* root = builder.Create(L"main/region.xml", nullptr, nullptr, &pm_);
-    if (!root) {
-        SM_LOG_WARN("create main region window failed");
-        ::PostQuitMessage(0);
-        return 0;
-    }
-    pm_.AttachDialog(root);
-    InitControls();
+    if (AttachSkin(pm_, m_hWnd, L"main/region.xml", "create main region window failed")) InitControls();
     return 0;
 }
 
@@ -90,7 +74,8 @@ bool MainRegionWnd::InitControls() {
 }
 
 void MainRegionWnd::Clip() {
-    const RECT desktop = DesktopRect();
+    RECT desktop{0, 0, 0, 0};
+    ReadDesktopRect(desktop);
     if (tip_) tip_->SetFixedWidth(desktop.right - desktop.left);
     ::SetWindowPos(m_hWnd, nullptr, desktop.left, desktop.top, desktop.right - desktop.left,
                    desktop.bottom - desktop.top, SWP_NOZORDER);
@@ -101,13 +86,10 @@ bool MainRegionWnd::Capture() {
     DeleteKeptBitmap(imageBitmap_, "image");
     DeleteKeptBitmap(maskBitmap_, "mask");
     RECT desktop{0, 0, 0, 0};
-    if (!::GetWindowRect(::GetDesktopWindow(), &desktop)) {
-        SM_LOG_ERROR("GetWindowRect for desktop failed, last error {}", ::GetLastError());
-        return false;
-    }
+    if (!ReadDesktopRect(desktop)) return false;
     dpi_ = static_cast<int>(sm::OSDpi());
     const SIZE size{desktop.right - desktop.left, desktop.bottom - desktop.top};
-    HBITMAP image = CaptureScreenBitmap(desktop, dpi_);
+    HBITMAP image = CaptureScreen(desktop, dpi_, nullptr, nullptr);
     HBITMAP mask = image ? MakeMaskBitmap(m_hWnd, size, kRegionMaskColor) : nullptr;
     if (!image || !mask) {
         DeleteKeptBitmap(mask, "mask");

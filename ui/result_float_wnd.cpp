@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/caption_hit.h"
+#include "ui/skin_attach.h"
 #include "utils/sm_log.h"
 
 ResultFloatWnd::ResultFloatWnd(std::function<void()> onLeftClick, std::function<void()> onRightClick,
@@ -46,15 +47,7 @@ LRESULT ResultFloatWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ResultFloatWnd::OnCreate() {
-    pm_.Init(m_hWnd);
-    DuiLib::CDialogBuilder builder;
-    DuiLib::CControlUI* root = builder.Create(L"result/float.xml", nullptr, nullptr, &pm_);
-    if (!root) {
-        SM_LOG_WARN("create result float window failed");
-        ::PostQuitMessage(0);
-        return 0;
-    }
-    pm_.AttachDialog(root);
+    if (!AttachSkin(pm_, m_hWnd, L"result/float.xml", "create result float window failed")) return 0;
     RECT rc{0, 0, 0, 0};
     if (!::GetWindowRect(m_hWnd, &rc)) SM_LOG_ERROR("GetWindowRect failed, last error {}", ::GetLastError());
     width_ = rc.right - rc.left;

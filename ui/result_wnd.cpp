@@ -9,18 +9,10 @@
 #include "ui/result_float_wnd.h"
 #include "ui/result_messages.h"
 #include "ui/screen_freeze.h"
+#include "ui/skin_attach.h"
 #include "utils/sm_log.h"
 
 namespace {
-
-RECT DesktopRect() {
-    RECT rc{0, 0, 0, 0};
-    if (!::GetWindowRect(::GetDesktopWindow(), &rc)) {
-        SM_LOG_ERROR("GetWindowRect for desktop failed, last error {}", ::GetLastError());
-        return RECT{0, 0, 0, 0};
-    }
-    return rc;
-}
 
 // Registers one configured hot key under a global atom; the atom when the key is held.
 ATOM RegisterOneHotKey(HWND wnd, const std::string& text, const wchar_t* atomName, const char* name) {
@@ -83,15 +75,7 @@ LRESULT ResultWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ResultWnd::OnCreate() {
-    pm_.Init(m_hWnd);
-    DuiLib::CDialogBuilder builder;
-    DuiLib::CControlUI* root = builder.Create(L"result/ui.xml", nullptr, nullptr, &pm_);
-    if (!root) {
-        SM_LOG_WARN("create result window failed");
-        ::PostQuitMessage(0);
-        return 0;
-    }
-    pm_.AttachDialog(root);
+    if (!AttachSkin(pm_, m_hWnd, L"result/ui.xml", "create result window failed")) return 0;
     if (!Init()) {
         SM_LOG_WARN("init result window failed");
         ::PostQuitMessage(0);
@@ -139,8 +123,8 @@ void ResultWnd::Begin() {
     RECT ball{0, 0, 0, 0};
     POINT at{0, 0};
     RECT desktop{0, 0, 0, 0};
-    if (!::GetWindowRect(::GetDesktopWindow(), &desktop)) {
-        SM_LOG_ERROR("GetWindowRect for desktop failed, last error {}", ::GetLastError());
+    if (!ReadDesktopRect(desktop)) {
+        // (0, 0), logged
     } else if (!::GetWindowRect(*float_, &ball)) {
         SM_LOG_ERROR("GetWindowRect failed, last error {}", ::GetLastError());
     } else {
@@ -246,7 +230,8 @@ void ResultWnd::hideFloat() {
 }
 
 void ResultWnd::CoverDesktop() {
-    const RECT desktop = DesktopRect();
+    RECT desktop{0, 0, 0, 0};
+    ReadDesktopRect(desktop);
     HWND after = float_ ? float_->GetHWND() : HWND_TOP;
     ::SetWindowPos(m_hWnd, after, desktop.left, desktop.top, desktop.right - desktop.left, desktop.bottom - desktop.top,
                    0);

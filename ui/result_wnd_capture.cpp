@@ -51,18 +51,13 @@ bool ResultWnd::Capture() {
     DeleteKeptBitmap(imageBitmap_, "image");
     DeleteKeptBitmap(maskBitmap_, "mask");
     RECT desktop{0, 0, 0, 0};
-    if (!::GetWindowRect(::GetDesktopWindow(), &desktop)) {
-        SM_LOG_ERROR("GetWindowRect for desktop failed, last error {}", ::GetLastError());
-        return false;
-    }
+    if (!ReadDesktopRect(desktop)) return false;
     dpi_ = static_cast<int>(sm::OSDpi());
     SM_LOG_INFO("current dpi is {}, screen rect is {{{}, {}, {}, {}}}", dpi_, desktop.left, desktop.top, desktop.right,
                 desktop.bottom);
     const SIZE size{desktop.right - desktop.left, desktop.bottom - desktop.top};
-    HBITMAP image = nullptr;
-    HBITMAP mask = nullptr;
-    if (CaptureScreenPixels(desktop, dpi_, shotPixels_, shotRect_)) image = CaptureScreenBitmap(desktop, dpi_);
-    if (image) mask = MakeMaskBitmap(m_hWnd, size, 0);
+    HBITMAP image = CaptureScreen(desktop, dpi_, &shotPixels_, &shotRect_);
+    HBITMAP mask = image ? MakeMaskBitmap(m_hWnd, size, 0) : nullptr;
     if (!image || !mask) {
         DeleteKeptBitmap(mask, "mask");
         DeleteKeptBitmap(image, "image");

@@ -17,17 +17,24 @@ bool SelectFailed(HGDIOBJ previous) {
 
 }  // namespace
 
-bool CaptureScreenPixels(const RECT& desktop, int dpi, std::string& pixels, RECT& shot) {
-    pixels.clear();
-    const SIZE physical = PhysicalScreenSize(desktop, dpi);
-    if (physical.cx < 1 || physical.cy < 1) return false;
-    DuiLib::WindowDc screen(nullptr);
-    if (!screen.get()) {
-        SM_LOG_ERROR("GetDC failed for desktop");
-        return false;
+namespace {
+
+// The desktop's physical pixels in a top-down 24-bit DIB section selected
+// into a memory DC, read once from the screen.
+struct PhysicalShot {
+    DuiLib::MemoryDc memory;
+    DuiLib::GdiBitmap section;
+    HGDIOBJ previous = nullptr;
+    const unsigned char* bits = nullptr;
+    SIZE size{0, 0};
+    ~PhysicalShot() {
+        if (memory && previous) ::SelectObject(memory.get(), previous);
     }
-    DuiLib::MemoryDc memory(::CreateCompatibleDC(screen.get()));
-    if (!memory) {
+};
+
+bool ShootPhysical(HDC screen, SIZE physical, PhysicalShot& shot) {
+    shot.memory.reset(::CreateCompatibleDC(screen));
+    if (!shot.memory) {
         SM_LOG_ERROR("CreateCompatibleDC failed for desktop");
         return false;
     }
@@ -39,65 +46,80 @@ bool CaptureScreenPixels(const RECT& desktop, int dpi, std::string& pixels, RECT
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    DuiLib::GdiBitmap section(::CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!section || !bits) {
+    shot.section.reset(::CreateDIBSection(shot.memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!shot.section || !bits) {
         SM_LOG_ERROR("CreateDIBSection failed, last error {}", ::GetLastError());
         return false;
     }
-    {
-        HGDIOBJ previous = ::SelectObject(memory.get(), section.get());
-        if (SelectFailed(previous)) return false;
-        ::SetStretchBltMode(memory.get(), HALFTONE);
-        ::SetStretchBltMode(screen.get(), HALFTONE);
-        if (!::SetBrushOrgEx(memory.get(), 0, 0, nullptr)) SM_LOG_ERROR("SetBrushOrgEx failed");
-        const BOOL copied =
-            ::BitBlt(memory.get(), 0, 0, physical.cx, physical.cy, screen.get(), 0, 0, SRCCOPY | CAPTUREBLT);
-        const DWORD error = ::GetLastError();
-        ::SelectObject(memory.get(), previous);
-        if (!copied) {
-            SM_LOG_ERROR("BitBlt failed, last error {}", error);
-            return false;
-        }
+    HGDIOBJ previous = ::SelectObject(shot.memory.get(), shot.section.get());
+    if (SelectFailed(previous)) return false;
+    shot.previous = previous;
+    ::SetStretchBltMode(shot.memory.get(), HALFTONE);
+    ::SetStretchBltMode(screen, HALFTONE);
+    if (!::SetBrushOrgEx(shot.memory.get(), 0, 0, nullptr)) SM_LOG_ERROR("SetBrushOrgEx failed");
+    if (!::BitBlt(shot.memory.get(), 0, 0, physical.cx, physical.cy, screen, 0, 0, SRCCOPY | CAPTUREBLT)) {
+        SM_LOG_ERROR("BitBlt failed, last error {}", ::GetLastError());
+        return false;
     }
     ::GdiFlush();
-    pixels = PackDibRowsToRgb(static_cast<const unsigned char*>(bits), physical.cx, physical.cy);
-    shot = RECT{0, 0, physical.cx, physical.cy};
+    shot.bits = static_cast<const unsigned char*>(bits);
+    shot.size = physical;
     return true;
 }
 
-HBITMAP CaptureScreenBitmap(const RECT& desktop, int dpi) {
-    const SIZE logical = LogicalSize(desktop);
-    const SIZE physical = PhysicalScreenSize(desktop, dpi);
-    const POINT origin = PhysicalScreenOrigin(desktop, dpi);
-    DuiLib::WindowDc screen(nullptr);
-    if (!screen.get()) {
-        SM_LOG_ERROR("GetDC failed for desktop");
-        return nullptr;
-    }
-    DuiLib::MemoryDc memory(::CreateCompatibleDC(screen.get()));
-    if (!memory) {
-        SM_LOG_ERROR("CreateCompatibleDC failed for desktop");
-        return nullptr;
-    }
-    DuiLib::GdiBitmap bitmap(::CreateCompatibleBitmap(screen.get(), logical.cx, logical.cy));
+// The physical shot scaled to the desktop's logical size (a plain copy at 96 DPI).
+HBITMAP ScaleToLogical(HDC screen, const PhysicalShot& shot, SIZE logical) {
+    DuiLib::GdiBitmap bitmap(::CreateCompatibleBitmap(screen, logical.cx, logical.cy));
     if (!bitmap) {
         SM_LOG_ERROR("CreateCompatibleBitmap failed for desktop dc");
         return nullptr;
     }
-    HGDIOBJ previous = ::SelectObject(memory.get(), bitmap.get());
+    DuiLib::MemoryDc target(::CreateCompatibleDC(screen));
+    if (!target) {
+        SM_LOG_ERROR("CreateCompatibleDC failed for desktop");
+        return nullptr;
+    }
+    HGDIOBJ previous = ::SelectObject(target.get(), bitmap.get());
     if (SelectFailed(previous)) return nullptr;
-    ::SetStretchBltMode(memory.get(), HALFTONE);
-    ::SetStretchBltMode(screen.get(), HALFTONE);
-    if (!::SetBrushOrgEx(memory.get(), 0, 0, nullptr)) SM_LOG_ERROR("SetBrushOrgEx failed");
-    const BOOL copied = ::StretchBlt(memory.get(), 0, 0, logical.cx, logical.cy, screen.get(), origin.x, origin.y,
-                                     physical.cx, physical.cy, SRCCOPY | CAPTUREBLT);
+    ::SetStretchBltMode(target.get(), HALFTONE);
+    if (!::SetBrushOrgEx(target.get(), 0, 0, nullptr)) SM_LOG_ERROR("SetBrushOrgEx failed");
+    const BOOL copied = ::StretchBlt(target.get(), 0, 0, logical.cx, logical.cy, shot.memory.get(), 0, 0, shot.size.cx,
+                                     shot.size.cy, SRCCOPY);
     const DWORD error = ::GetLastError();
-    ::SelectObject(memory.get(), previous);
+    ::SelectObject(target.get(), previous);
     if (!copied) {
         SM_LOG_ERROR("StretchBlt failed, last error {}", error);
         return nullptr;
     }
     return bitmap.release();
+}
+
+}  // namespace
+
+bool ReadDesktopRect(RECT& desktop) {
+    if (::GetWindowRect(::GetDesktopWindow(), &desktop)) return true;
+    SM_LOG_ERROR("GetWindowRect for desktop failed, last error {}", ::GetLastError());
+    desktop = RECT{0, 0, 0, 0};
+    return false;
+}
+
+HBITMAP CaptureScreen(const RECT& desktop, int dpi, std::string* pixels, RECT* shotRect) {
+    if (pixels) pixels->clear();
+    const SIZE logical = LogicalSize(desktop);
+    const SIZE physical = PhysicalScreenSize(desktop, dpi);
+    if (logical.cx < 1 || logical.cy < 1 || physical.cx < 1 || physical.cy < 1) return nullptr;
+    DuiLib::WindowDc screen(nullptr);
+    if (!screen.get()) {
+        SM_LOG_ERROR("GetDC failed for desktop");
+        return nullptr;
+    }
+    PhysicalShot shot;
+    if (!ShootPhysical(screen.get(), physical, shot)) return nullptr;
+    HBITMAP display = ScaleToLogical(screen.get(), shot, logical);
+    if (!display) return nullptr;
+    if (pixels) *pixels = PackDibRowsToRgb(shot.bits, physical.cx, physical.cy);
+    if (shotRect) *shotRect = RECT{0, 0, physical.cx, physical.cy};
+    return display;
 }
 
 HBITMAP MakeMaskBitmap(HWND wnd, SIZE size, DWORD argb) {

@@ -10,15 +10,17 @@
 
 #include "duilib/UIlib.h"
 
-// The desktop's physical pixels: a top-down 24-bit DIB section filled with
-// BitBlt(SRCCOPY | CAPTUREBLT) from the screen DC, packed R,G,B, rows exactly
-// width * 3 bytes. `shot` becomes {0, 0, W, H}. False (logged) on any failure,
-// with `pixels` empty.
-bool CaptureScreenPixels(const RECT& desktop, int dpi, std::string& pixels, RECT& shot);
+// The desktop window's rectangle (logical pixels); false, logged as
+// "GetWindowRect for desktop failed, last error {}", with a zero rectangle.
+bool ReadDesktopRect(RECT& desktop);
 
-// The desktop (physical pixels from its scaled origin) stretched to its
-// logical size; null (logged) on failure.
-HBITMAP CaptureScreenBitmap(const RECT& desktop, int dpi);
+// Reads the desktop once at its physical size (BitBlt SRCCOPY | CAPTUREBLT
+// from the screen DC into a top-down 24-bit DIB section) and returns it
+// scaled to the desktop's logical size, for the window's background. With
+// `pixels`, also the physical pixels packed R,G,B, rows exactly width * 3
+// bytes, and `shotRect` = {0, 0, W, H}. Null (logged) on any failure, with
+// `pixels` empty.
+HBITMAP CaptureScreen(const RECT& desktop, int dpi, std::string* pixels, RECT* shotRect);
 
 // A bitmap of the logical desktop size compatible with `wnd`'s DC, filled with
 // the ARGB colour `argb` (premultiplied, as the paint manager takes alpha

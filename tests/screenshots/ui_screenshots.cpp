@@ -15,6 +15,7 @@
 #include "tests/duilib/dui_test_window.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_image.h"
+#include "tests/ui/region_setting.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/common_msgbox2_wnd.h"
 #include "ui/common_msgbox_wnd.h"
@@ -102,14 +103,6 @@ const char kSourcePage[] =
   <Label height="40" text="Press any key to continue" textcolor="#FF1F2329"/>
   <Control/></VerticalLayout></Window>)";
 
-void SetRegion(const RECT& rc) {
-    Region& r = sm::Singleton<ConfigManager>::Instance()->conf().region();
-    r.left(rc.left);
-    r.top(rc.top);
-    r.right(rc.right);
-    r.bottom(rc.bottom);
-}
-
 LexoriaResult Block(const std::wstring& dst, RECT rect, bool vertical) {
     LexoriaResult r;
     r.dst = dst;
@@ -131,7 +124,7 @@ void ShootResult() {
     Capture(*result.Float(), L"float_ball");
     // A region whose right edge lies off the screen: the frozen screen shows
     // and no task goes to the engine; the answer is handed over below.
-    SetRegion(RECT{140, 140, 100000, 400});
+    ui_test::SetRegionSetting(RECT{140, 140, 100000, 400});
     result.Translate();
     LexoriaSource task;
     task.id = result.CaptureId();
@@ -150,7 +143,7 @@ void ShootResult() {
     result.End();
     result.Shutdown(0);
     dui_test::Pump(200);
-    SetRegion(RECT{0, 0, 0, 0});
+    ui_test::SetRegionSetting(RECT{0, 0, 0, 0});
 }
 
 // The region overlay with a selection.

@@ -13,6 +13,7 @@
 #include "tests/duilib/dui_test_window.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_files.h"
+#include "tests/ui/region_setting.h"
 #include "tests/ui/ui_test_util.h"
 #include "utils/sm_env.h"
 
@@ -22,19 +23,6 @@ const wchar_t kOverlayClass[] = L"sunmere_main_region_wnd";
 const wchar_t kBoxClass[] = L"sunmere_common_msgbox_wnd";
 
 std::wstring SettingsPath() { return sm::ExeDir() + L"\\sunmere.xml"; }
-
-RECT StoredRegion() {
-    const Region& r = sm::Singleton<ConfigManager>::Instance()->conf().region();
-    return RECT{r.left(), r.top(), r.right(), r.bottom()};
-}
-
-void SetStoredRegion(const RECT& rc) {
-    Region& r = sm::Singleton<ConfigManager>::Instance()->conf().region();
-    r.left(rc.left);
-    r.top(rc.top);
-    r.right(rc.right);
-    r.bottom(rc.bottom);
-}
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -71,11 +59,11 @@ class RegionOverlayTest : public ::testing::Test {
     void SetUp() override {
         ui_test::UseProgramResources();
         sm_test::RemoveTree(SettingsPath());
-        SetStoredRegion(RECT{1, 2, 3, 4});
+        ui_test::SetRegionSetting(RECT{1, 2, 3, 4});
     }
     void TearDown() override {
         dui_test::LeftUp();
-        SetStoredRegion(RECT{0, 0, 0, 0});
+        ui_test::SetRegionSetting(RECT{0, 0, 0, 0});
         sm_test::RemoveTree(SettingsPath());
     }
 
@@ -100,7 +88,7 @@ TEST_F(RegionOverlayTest, DragEitherWayAndEnterStoresTheRegion) {
     const std::pair<POINT, POINT> drags[] = {{{100, 50}, {400, 250}}, {{400, 250}, {100, 50}}};
     for (const auto& [from, to] : drags) {
         sm_test::RemoveTree(SettingsPath());
-        SetStoredRegion(RECT{1, 2, 3, 4});
+        ui_test::SetRegionSetting(RECT{1, 2, 3, 4});
         bool boxShown = false;
         ASSERT_TRUE(RunOverlay([&](HWND overlay) {
             RECT rc{};
@@ -114,7 +102,7 @@ TEST_F(RegionOverlayTest, DragEitherWayAndEnterStoresTheRegion) {
             return boxShown;
         }));
         EXPECT_TRUE(boxShown);
-        EXPECT_TRUE(SameRect(StoredRegion(), RECT{100, 50, 400, 250})) << StoredRegion().left;
+        EXPECT_TRUE(SameRect(ui_test::RegionSetting(), RECT{100, 50, 400, 250})) << ui_test::RegionSetting().left;
         const std::string file = sm_test::ReadFileBytes(SettingsPath());
         EXPECT_NE(file.find("<right>400</right>"), std::string::npos) << file;
         EXPECT_NE(file.find("<bottom>250</bottom>"), std::string::npos);
@@ -156,7 +144,7 @@ TEST_F(RegionOverlayTest, CancelOrNoSelectionStoresNothing) {
             return true;
         })) << c.name;
         EXPECT_FALSE(boxShown) << c.name;
-        EXPECT_TRUE(SameRect(StoredRegion(), RECT{1, 2, 3, 4})) << c.name;
+        EXPECT_TRUE(SameRect(ui_test::RegionSetting(), RECT{1, 2, 3, 4})) << c.name;
         EXPECT_EQ(::GetFileAttributesW(SettingsPath().c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
     }
 }

@@ -17,6 +17,7 @@
 #include "tests/duilib/dui_test_window.h"
 #include "tests/logic/lexoria_test_util.h"
 #include "tests/support/account_test.h"
+#include "tests/ui/region_setting.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_messages.h"
@@ -29,14 +30,6 @@ using lexoria_test::FixtureLine;
 const char kPatternSkin[] = u8R"(<Window size="400,200"><Control bkcolor="#FF3366CC"/></Window>)";
 const DWORD kPatternRgb = 0x3366CC;
 const POINT kPatternAt{100, 100};
-
-void SetRegion(const RECT& rc) {
-    Region& r = sm::Singleton<ConfigManager>::Instance()->conf().region();
-    r.left(rc.left);
-    r.top(rc.top);
-    r.right(rc.right);
-    r.bottom(rc.bottom);
-}
 
 // The test windows open topmost; the program's windows must be able to cover them.
 void NotTopmost(HWND hwnd) {
@@ -64,7 +57,7 @@ class ResultWndTest : public sm_test::AccountTest {
         ui_test::UseProgramResources();
         lexoria_test::UseStandIn(true);
         lexoria_test::SetRemote("baidu", false);
-        SetRegion(RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
+        ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
         pattern_ = std::make_unique<dui_test::TestWindow>(kPatternSkin);
         ASSERT_TRUE(pattern_->Open(kPatternAt.x, kPatternAt.y));
         NotTopmost(pattern_->GetHWND());
@@ -82,7 +75,7 @@ class ResultWndTest : public sm_test::AccountTest {
         }
         result_.reset();
         pattern_.reset();
-        SetRegion(RECT{0, 0, 0, 0});
+        ui_test::SetRegionSetting(RECT{0, 0, 0, 0});
         sm_test::AccountTest::TearDown();
     }
 
@@ -171,7 +164,8 @@ TEST_F(ResultWndTest, TranslationIsDrawnOverTheFrozenScreenEndToEnd) {
 }
 
 TEST_F(ResultWndTest, EachDismissalHidesTheResult) {
-    SetRegion(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // off screen: nothing queued
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // off screen: nothing queued
     result_->Begin();
     const std::pair<UINT, WPARAM> ways[] = {
         {WM_KEYUP, VK_RETURN}, {WM_KEYUP, VK_SPACE}, {WM_KEYUP, VK_ESCAPE}, {WM_LBUTTONUP, 0}, {WM_RBUTTONUP, 0}};
@@ -206,7 +200,7 @@ TEST_F(ResultWndTest, TwoQuickTriggersShowTheSecondAnswer) {
 }
 
 TEST_F(ResultWndTest, StaleAnswerLeavesTheDisplayAlone) {
-    SetRegion(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});
+    ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});
     result_->Begin();
     result_->Translate();
     ASSERT_TRUE(::IsWindowVisible(Result()));
@@ -239,7 +233,8 @@ TEST_F(ResultWndTest, ShutdownWhileTheEngineIsInItsSend) {
 }
 
 TEST_F(ResultWndTest, HorizontalAndVerticalLabelsInk) {
-    SetRegion(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
     result_->Translate();
     ASSERT_TRUE(::IsWindowVisible(Result()));
     Answer(0, true, {Block(L"横向", RECT{10, 40, 110, 64}, false), Block(L"縦書き", RECT{300, 10, 324, 100}, true)});
@@ -259,7 +254,7 @@ TEST_F(ResultWndTest, HorizontalAndVerticalLabelsInk) {
 }
 
 TEST_F(ResultWndTest, FloatBallClickDragAndRightClick) {
-    SetRegion(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});
+    ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});
     // A window under the whole screen: Wine sees the pointer only over its own
     // windows, and the capture then brings every move to the ball.
     RECT desktop{};
@@ -348,7 +343,8 @@ void PressCtrlAlt(WORD key) {
 }
 
 TEST_F(ResultWndTest, HotKeysWorkInFloatModeOnly) {
-    SetRegion(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
     ConfigManager* config = sm::Singleton<ConfigManager>::Instance();
     config->conf().shortcut().translate("ctrl+alt+t");
     config->conf().shortcut().region("ctrl+alt+r");
