@@ -82,6 +82,8 @@ double CaptureOnce(ResultWnd& result) {
     return Ms(Clock::now() - start);
 }
 
+std::vector<double> g_handler;  // the message handler alone, of each LabelsOnce
+
 double LabelsOnce(ResultWnd& result) {
     LexoriaSource task;
     task.id = result.CaptureId();
@@ -100,6 +102,7 @@ double LabelsOnce(ResultWnd& result) {
     const auto start = Clock::now();
     ::SendMessageW(result.GetHWND(), WM_TRANSLATE_OK, reinterpret_cast<WPARAM>(&task),
                    reinterpret_cast<LPARAM>(&lines));
+    g_handler.push_back(Ms(Clock::now() - start));
     result.PaintManager().UpdateLayout();
     ::RedrawWindow(result.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     ::GdiFlush();
@@ -127,7 +130,8 @@ int main(int argc, char** argv) {
                 ::GetSystemMetrics(SM_CYSCREEN), kRegion.right - kRegion.left, kRegion.bottom - kRegion.top, rounds);
     std::printf("floor (BitBlt + one encode): %.2f ms\n", f);
     std::printf("capture to JPEG:             %.2f ms  ratio %.2f (goal <= 2.00)\n", c, f > 0 ? c / f : 0);
-    std::printf("50 labels drawn:             %.2f ms  (goal well under 16 ms)\n", l);
+    std::printf("50 labels drawn:             %.2f ms  (goal well under 16 ms), of which the handler %.2f ms\n", l,
+                Median(g_handler));
     result.Shutdown(0);
     return 0;
 }

@@ -81,10 +81,15 @@ HBITMAP ScaleToLogical(HDC screen, const PhysicalShot& shot, SIZE logical) {
     }
     HGDIOBJ previous = ::SelectObject(target.get(), bitmap.get());
     if (SelectFailed(previous)) return nullptr;
-    ::SetStretchBltMode(target.get(), HALFTONE);
-    if (!::SetBrushOrgEx(target.get(), 0, 0, nullptr)) SM_LOG_ERROR("SetBrushOrgEx failed");
-    const BOOL copied = ::StretchBlt(target.get(), 0, 0, logical.cx, logical.cy, shot.memory.get(), 0, 0, shot.size.cx,
-                                     shot.size.cy, SRCCOPY);
+    BOOL copied = FALSE;
+    if (logical.cx == shot.size.cx && logical.cy == shot.size.cy) {
+        copied = ::BitBlt(target.get(), 0, 0, logical.cx, logical.cy, shot.memory.get(), 0, 0, SRCCOPY);
+    } else {
+        ::SetStretchBltMode(target.get(), HALFTONE);
+        if (!::SetBrushOrgEx(target.get(), 0, 0, nullptr)) SM_LOG_ERROR("SetBrushOrgEx failed");
+        copied = ::StretchBlt(target.get(), 0, 0, logical.cx, logical.cy, shot.memory.get(), 0, 0, shot.size.cx,
+                              shot.size.cy, SRCCOPY);
+    }
     const DWORD error = ::GetLastError();
     ::SelectObject(target.get(), previous);
     if (!copied) {
