@@ -20,6 +20,7 @@ namespace {
 
 const wchar_t kImageName[] = L"img_img";
 const wchar_t kMaskName[] = L"img_mask";
+const DWORD kResultMaskColor = 0;  // ARGB: the frozen screen shows as it is
 
 RECT ConfiguredRegion() {
     const ::Region& r = sm::Singleton<ConfigManager>::Instance()->conf().region();
@@ -57,8 +58,11 @@ bool ResultWnd::Capture() {
                 desktop.bottom);
     const SIZE size{desktop.right - desktop.left, desktop.bottom - desktop.top};
     HBITMAP image = CaptureScreen(desktop, dpi_, &shotPixels_, &shotRect_);
-    HBITMAP mask = image ? MakeMaskBitmap(m_hWnd, size, 0) : nullptr;
-    if (!image || !mask) {
+    // A fully transparent mask changes no pixel but costs a full-screen blend
+    // at every paint: it is made and shown only when it has a colour.
+    const bool maskShown = (kResultMaskColor >> 24) != 0;
+    HBITMAP mask = image && maskShown ? MakeMaskBitmap(m_hWnd, size, kResultMaskColor) : nullptr;
+    if (!image || (maskShown && !mask)) {
         DeleteKeptBitmap(mask, "mask");
         DeleteKeptBitmap(image, "image");
         shotPixels_.clear();
@@ -67,7 +71,11 @@ bool ResultWnd::Capture() {
     imageBitmap_ = image;
     maskBitmap_ = mask;
     ShowBitmapAsBackground(pm_, resultImage_, kImageName, imageBitmap_, size, false);
-    ShowBitmapAsBackground(pm_, resultMask_, kMaskName, maskBitmap_, size, true);
+    if (maskBitmap_) {
+        ShowBitmapAsBackground(pm_, resultMask_, kMaskName, maskBitmap_, size, true);
+    } else if (resultMask_) {
+        resultMask_->SetVisible(false);
+    }
     return true;
 }
 
