@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,14 @@
 #include "tests/duilib/dui_test_window.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_image.h"
+#include "tests/ui/region_setting.h"
 #include "tests/ui/ui_test_util.h"
 #include "ui/common_msgbox2_wnd.h"
 #include "ui/common_msgbox_wnd.h"
+#include "ui/main_region_wnd.h"
+#include "ui/result_float_wnd.h"
+#include "ui/result_wnd.h"
+#include "config/config_manager.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -80,6 +87,93 @@ void Shoot(const wchar_t* windowClass, const wchar_t* name, const std::vector<co
     }
 }
 
+// A page of source text under the region, so the pictures show what a user covers.
+const char kSourcePage[] =
+    u8R"(<Window size="900,500"><VerticalLayout bkcolor="#FFFFFFFF" inset="40,40,40,40">
+  <Label height="40" text="いらっしゃいませ、ようこそ" textcolor="#FF1F2329"/>
+  <Label height="40" text="本日のおすすめはこちらです" textcolor="#FF1F2329"/>
+  <Label height="40" text="Press any key to continue" textcolor="#FF1F2329"/>
+  <Control/></VerticalLayout></Window>)";
+
+LexoriaResult Block(const std::wstring& dst, RECT rect, bool vertical) {
+    LexoriaResult r;
+    r.dst = dst;
+    r.rect = rect;
+    r.vertical = vertical;
+    return r;
+}
+
+// The float ball, and a translation drawn over the frozen screen.
+void ShootResult() {
+    dui_test::TestWindow page(kSourcePage);
+    page.Open(100, 100);
+    // Test windows open topmost; the program's windows must cover this one.
+    ::SetWindowPos(page.GetHWND(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ResultWnd result;
+    result.Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW);
+    result.Begin();
+    dui_test::Pump(200);
+    Capture(*result.Float(), L"float_ball");
+    // A region whose right edge lies off the screen: the frozen screen shows
+    // and no task goes to the engine; the answer is handed over below.
+    ui_test::SetRegionSetting(RECT{140, 140, 100000, 400});
+    result.Translate();
+    LexoriaSource task;
+    task.id = result.CaptureId();
+    std::vector<LexoriaResult> lines = {Block(L"欢迎光临", RECT{0, 8, 240, 32}, false),
+                                        Block(L"今天推荐的是这个", RECT{0, 48, 240, 72}, false),
+                                        Block(L"竖排文字", RECT{700, 0, 724, 120}, true)};
+    std::atomic<bool> done{false};
+    std::thread engine([&] {
+        result.OnLexoriaResult(task.id, true, task, lines);
+        done = true;
+    });
+    dui_test::PumpUntil([&] { return done.load(); });
+    engine.join();
+    dui_test::Pump(300);
+    Capture(result.GetHWND(), L"result_over_screen");
+    result.End();
+    result.Shutdown(0);
+    dui_test::Pump(200);
+    ui_test::SetRegionSetting(RECT{0, 0, 0, 0});
+}
+
+// The region overlay with a selection.
+void ShootRegion() {
+    dui_test::TestWindow page(kSourcePage);
+    page.Open(100, 100);
+    // Test windows open topmost; the program's windows must cover this one.
+    ::SetWindowPos(page.GetHWND(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ui_test::Driver driver([&] {
+        HWND overlay = ui_test::WaitForWindow(L"sunmere_main_region_wnd");
+        if (!overlay) return false;
+        ::Sleep(300);
+        dui_test::MoveMouse(POINT{140, 140});
+        ::Sleep(50);
+        dui_test::LeftDown();
+        for (int step = 1; step <= 5; ++step) {
+            dui_test::MoveMouse(POINT{140 + 100 * step, 140 + 50 * step});
+            ::Sleep(30);
+        }
+        ::Sleep(100);
+        Capture(overlay, L"region_dragging");
+        dui_test::LeftUp();
+        ::Sleep(200);
+        Capture(overlay, L"region_selected");
+        dui_test::Key(VK_ESCAPE);
+        return ui_test::WaitGone(overlay);
+    });
+    MainRegionWnd* overlay = new MainRegionWnd();
+    overlay->SetDeleteOnFinalMessage(true);
+    overlay->Create(nullptr, L"森湄翻译-区域", WS_POPUP, WS_EX_TOOLWINDOW);
+    overlay->ShowWindow(true, true);
+    overlay->ShowModal();
+    if (!driver.Join()) {
+        std::printf("FAILED to drive the region overlay\n");
+        ++g_failures;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +197,7 @@ int main(int argc, char** argv) {
     });
     Shoot(L"sunmere_common_msgbox2_wnd", L"msgbox2_default", {}, L"ok",
           [] { CommonMsgBox2Wnd::Show(nullptr, L"提示", L"确定要退出登录吗？", L"", nullptr, L"", nullptr, nullptr); });
+    ShootResult();
+    ShootRegion();
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,137 @@
+// The result window's two hot paths, each against what it is measured by:
+// - trigger to JPEG handed to the engine (the window's capture of the desktop
+//   and the crop's encoding) against the platform's floor measured alongside
+//   (one BitBlt of the desktop into a DIB section plus one encoding of the
+//   region);
+// - an answer of 50 labels drawn: the handler plus the window's repaint.
+// Prints ratios; goals: capture within 2x of the floor, 50 labels well under 16 ms.
+//   scripts/xvfb-run-private scripts/wine-test build/benchmarks/result_bench.exe [rounds]
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "duilib/UIlib.h"
+#include "ui/result_clip_image.h"
+#include "ui/result_messages.h"
+#include "ui/result_wnd.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const RECT kRegion{200, 150, 1000, 550};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+// One BitBlt of the desktop and one encoding of the region: what no capture can beat.
+double FloorOnce() {
+    const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+    const auto start = Clock::now();
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(memory, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, dib);
+    ::BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY | CAPTUREBLT);
+    ::GdiFlush();
+    const int stride = (w * 3 + 3) & ~3;
+    const auto* region = static_cast<const unsigned char*>(bits) + kRegion.top * stride + kRegion.left * 3;
+    std::string jpeg;
+    // Encoded in place with the row stride of the section (B,G,R order does not change the cost).
+    std::vector<unsigned char> rows;
+    rows.reserve(static_cast<size_t>(kRegion.right - kRegion.left) * 3 * (kRegion.bottom - kRegion.top));
+    for (int y = 0; y < kRegion.bottom - kRegion.top; ++y) {
+        rows.insert(rows.end(), region + y * stride, region + y * stride + (kRegion.right - kRegion.left) * 3);
+    }
+    stbi_write_jpg_to_func(AppendBytes, &jpeg, kRegion.right - kRegion.left, kRegion.bottom - kRegion.top, 3,
+                           rows.data(), kCaptureJpegQuality);
+    ::SelectObject(memory, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return Ms(Clock::now() - start);
+}
+
+double CaptureOnce(ResultWnd& result) {
+    const auto start = Clock::now();
+    std::string jpeg;
+    if (!result.Capture() || !ClipImage(result.ShotPixels(), result.ShotRect(), kRegion, jpeg)) {
+        std::printf("capture failed\n");
+        std::exit(1);
+    }
+    return Ms(Clock::now() - start);
+}
+
+std::vector<double> g_handler;  // the message handler alone, of each LabelsOnce
+
+double LabelsOnce(ResultWnd& result) {
+    LexoriaSource task;
+    task.id = result.CaptureId();
+    std::vector<LexoriaResult> lines(50);
+    for (int i = 0; i < 50; ++i) {
+        lines[i].src = "source";
+        lines[i].dst = L"翻译后的文字 " + std::to_wstring(i);
+        const LONG x = (i % 5) * 150, y = (i / 5) * 38;
+        lines[i].rect = RECT{x, y, x + 140, y + 24};
+        lines[i].vertical = i % 10 == 9;
+        if (lines[i].vertical) lines[i].rect = RECT{x, y, x + 24, y + 36};
+    }
+    ::SendMessageW(result.GetHWND(), WM_KEYUP, VK_ESCAPE, 0);  // no labels left
+    ::ShowWindow(result.GetHWND(), SW_SHOWNOACTIVATE);
+    ::UpdateWindow(result.GetHWND());
+    const auto start = Clock::now();
+    ::SendMessageW(result.GetHWND(), WM_TRANSLATE_OK, reinterpret_cast<WPARAM>(&task),
+                   reinterpret_cast<LPARAM>(&lines));
+    g_handler.push_back(Ms(Clock::now() - start));
+    result.PaintManager().UpdateLayout();
+    ::RedrawWindow(result.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::GdiFlush();
+    return Ms(Clock::now() - start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    DuiLib::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
+    DuiLib::CPaintManagerUI::SetResourcePath((DuiLib::CPaintManagerUI::GetInstancePath() + L"resource").GetData());
+    ResultWnd result;
+    if (!result.Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW)) return 1;
+    ::SetWindowPos(result.GetHWND(), nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                   SWP_NOZORDER);
+    std::vector<double> floor, capture, labels;
+    for (int i = 0; i < rounds; ++i) {
+        floor.push_back(FloorOnce());
+        capture.push_back(CaptureOnce(result));
+        labels.push_back(LabelsOnce(result));
+    }
+    const double f = Median(floor), c = Median(capture), l = Median(labels);
+    std::printf("screen %dx%d, region %ldx%ld, %d rounds (medians)\n", ::GetSystemMetrics(SM_CXSCREEN),
+                ::GetSystemMetrics(SM_CYSCREEN), kRegion.right - kRegion.left, kRegion.bottom - kRegion.top, rounds);
+    std::printf("floor (BitBlt + one encode): %.2f ms\n", f);
+    std::printf("capture to JPEG:             %.2f ms  ratio %.2f (goal <= 2.00)\n", c, f > 0 ? c / f : 0);
+    std::printf("50 labels drawn:             %.2f ms  (goal well under 16 ms), of which the handler %.2f ms\n", l,
+                Median(g_handler));
+    result.Shutdown(0);
+    return 0;
+}

@@ -1,0 +1,382 @@
+// The result window as a user meets it: a real window over a known picture on
+// the screen, the real engine against the stand-in services, the float ball
+// driven with SendInput, and the drawing read back from the screen.
+
+#include "ui/result_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "config/config_manager.h"
+#include "logic/hotkey_manager.h"
+#include "tests/duilib/dui_test_window.h"
+#include "tests/logic/lexoria_test_util.h"
+#include "tests/support/account_test.h"
+#include "tests/ui/region_setting.h"
+#include "tests/ui/ui_test_util.h"
+#include "ui/result_float_wnd.h"
+#include "ui/result_messages.h"
+
+namespace {
+
+using lexoria_test::FixtureLine;
+
+// A window painting a flat colour where the region will be.
+const char kPatternSkin[] = u8R"(<Window size="400,200"><Control bkcolor="#FF3366CC"/></Window>)";
+const DWORD kPatternRgb = 0x3366CC;
+const POINT kPatternAt{100, 100};
+
+// The test windows open topmost; the program's windows must be able to cover them.
+void NotTopmost(HWND hwnd) {
+    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+std::wstring LabelText(DuiLib::CControlUI* label) { return label->GetText().Str(); }
+
+bool IsDark(DWORD rgb) { return (rgb & 0xFF) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && ((rgb >> 16) & 0xFF) < 0x40; }
+bool IsLight(DWORD rgb) { return (rgb & 0xFF) > 0xA0 && ((rgb >> 8) & 0xFF) > 0xA0 && ((rgb >> 16) & 0xFF) > 0xA0; }
+
+// Light pixels (label text) inside a screen rectangle.
+int LightPixels(const RECT& rc) {
+    int count = 0;
+    for (int y = rc.top; y < rc.bottom; ++y) {
+        for (int x = rc.left; x < rc.right; ++x) count += IsLight(dui_test::ScreenPixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+class ResultWndTest : public sm_test::AccountTest {
+  protected:
+    void SetUp() override {
+        sm_test::AccountTest::SetUp();
+        ui_test::UseProgramResources();
+        lexoria_test::UseStandIn(true);
+        lexoria_test::SetRemote("baidu", false);
+        ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
+        pattern_ = std::make_unique<dui_test::TestWindow>(kPatternSkin);
+        ASSERT_TRUE(pattern_->Open(kPatternAt.x, kPatternAt.y));
+        NotTopmost(pattern_->GetHWND());
+        ASSERT_TRUE(dui_test::WaitForPixel(kPatternAt.x + 5, kPatternAt.y + 5, kPatternRgb));
+        result_ = std::make_unique<ResultWnd>();
+        result_->SetFloatClock([this] { return now_.load(); });
+        ASSERT_TRUE(result_->Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW));
+    }
+    void TearDown() override {
+        dui_test::LeftUp();
+        if (result_->GetHWND()) {
+            result_->End();
+            result_->Shutdown(0);
+            dui_test::PumpUntil([&] { return result_->GetHWND() == nullptr || !::IsWindow(result_->GetHWND()); });
+        }
+        result_.reset();
+        pattern_.reset();
+        ui_test::SetRegionSetting(RECT{0, 0, 0, 0});
+        sm_test::AccountTest::TearDown();
+    }
+
+    HWND Result() const { return result_->GetHWND(); }
+    int LabelCount() const { return result_->Labels() ? result_->Labels()->GetCount() : -1; }
+    bool WaitForLabels(int n) {
+        return dui_test::PumpUntil([&] { return LabelCount() >= n; }, 60000);
+    }
+    static nlohmann::json Reports() {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& r : sm_test::StandInRequests()) {
+            if (r["path"] == "/trans/report") out.push_back(r);
+        }
+        return out;
+    }
+    // Hands the window an answer as the engine does: heap copies sent from another thread.
+    void Answer(int id, bool ok, std::vector<LexoriaResult> lines) {
+        LexoriaSource task;
+        task.id = id;
+        std::atomic<bool> done{false};
+        std::thread engine([&] {
+            result_->OnLexoriaResult(id, ok, task, lines);
+            done = true;
+        });
+        dui_test::PumpUntil([&] { return done.load(); });
+        engine.join();
+    }
+
+    std::unique_ptr<dui_test::TestWindow> pattern_;
+    std::unique_ptr<ResultWnd> result_;
+    std::atomic<int64_t> now_{1000};
+};
+
+LexoriaResult Block(const std::wstring& dst, RECT rect, bool vertical) {
+    LexoriaResult r;
+    r.src = "src";
+    r.dst = dst;
+    r.rect = rect;
+    r.vertical = vertical;
+    return r;
+}
+
+TEST_F(ResultWndTest, TranslationIsDrawnOverTheFrozenScreenEndToEnd) {
+    ASSERT_TRUE(sm_test::StandInFixture(
+        {{"service", "baidu_ocr"},
+         {"lines", {FixtureLine("hello", 10, 10, 200, 20), FixtureLine("world", 20, 60, 150, 24)}}}));
+    result_->Begin();
+    ASSERT_NE(result_->Float(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(*result_->Float()));
+
+    result_->Translate();
+    EXPECT_TRUE(::IsWindowVisible(Result()));
+    EXPECT_FALSE(::IsWindowVisible(*result_->Float()));
+    EXPECT_EQ(result_->CaptureId(), 1);
+    ASSERT_TRUE(WaitForLabels(2));
+    ASSERT_EQ(LabelCount(), 2);
+
+    // At the blocks' places relative to the region, one pixel up and left; 20 px high lines give font 20.
+    DuiLib::CControlUI* first = result_->Labels()->GetItemAt(0);
+    DuiLib::CControlUI* second = result_->Labels()->GetItemAt(1);
+    EXPECT_EQ(first->GetFixedXY().cx, kPatternAt.x + 10 - 1);
+    EXPECT_EQ(first->GetFixedXY().cy, kPatternAt.y + 10 - 1);
+    EXPECT_EQ(first->GetFixedHeight(), 22);
+    EXPECT_EQ(second->GetFixedXY().cx, kPatternAt.x + 20 - 1);
+    EXPECT_EQ(second->GetFixedXY().cy, kPatternAt.y + 60 - 1);
+    const std::wstring hello = LabelText(first);
+    EXPECT_EQ(hello.front(), L'[');
+    EXPECT_EQ(hello.substr(hello.size() - 5), L"hello");
+    EXPECT_EQ(LabelText(second).substr(LabelText(second).size() - 5), L"world");
+
+    // On the screen: the label's dark box over the frozen picture, white text in it,
+    // and the frozen picture itself beside the labels.
+    const int bx = kPatternAt.x + 10 + 1, by = kPatternAt.y + 10 + 1;
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return IsDark(dui_test::ScreenPixel(bx, by)); }));
+    EXPECT_GT(LightPixels(RECT{kPatternAt.x + 10, kPatternAt.y + 10, kPatternAt.x + 200, kPatternAt.y + 30}), 20);
+    EXPECT_EQ(dui_test::ScreenPixel(kPatternAt.x + 350, kPatternAt.y + 150), kPatternRgb);
+
+    // The report reached the API server's stand-in.
+    EXPECT_TRUE(sm_test::WaitUntil([] { return Reports().size() == 1; }));
+
+    // Escape hides the result and brings the ball back.
+    ::SendMessageW(Result(), WM_KEYUP, VK_ESCAPE, 0);
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+    EXPECT_TRUE(::IsWindowVisible(*result_->Float()));
+    EXPECT_EQ(LabelCount(), 0);
+}
+
+TEST_F(ResultWndTest, EachDismissalHidesTheResult) {
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // off screen: nothing queued
+    result_->Begin();
+    const std::pair<UINT, WPARAM> ways[] = {
+        {WM_KEYUP, VK_RETURN}, {WM_KEYUP, VK_SPACE}, {WM_KEYUP, VK_ESCAPE}, {WM_LBUTTONUP, 0}, {WM_RBUTTONUP, 0}};
+    for (const auto& [message, key] : ways) {
+        result_->Translate();
+        ASSERT_TRUE(::IsWindowVisible(Result())) << message;
+        ::SendMessageW(Result(), WM_KEYUP, 'A', 0);  // other keys do nothing
+        EXPECT_TRUE(::IsWindowVisible(Result()));
+        ::SendMessageW(Result(), message, key, 0);
+        EXPECT_FALSE(::IsWindowVisible(Result())) << message << " " << key;
+        EXPECT_TRUE(::IsWindowVisible(*result_->Float()));
+    }
+    EXPECT_EQ(result_->CaptureId(), 0) << "a region off the screen queues nothing";
+}
+
+TEST_F(ResultWndTest, TwoQuickTriggersShowTheSecondAnswer) {
+    ASSERT_TRUE(sm_test::StandInFixture({{"service", "baidu_ocr"}, {"lines", {FixtureLine("one", 10, 10, 100, 20)}}}));
+    result_->Begin();
+    const int expiredBefore = sm_test::AccountLog().Count("cap id 1 != 2, expired");
+    result_->Translate();
+    result_->Translate();
+    EXPECT_EQ(result_->CaptureId(), 2);
+    ASSERT_TRUE(WaitForLabels(1));
+    ASSERT_TRUE(dui_test::PumpUntil([] { return Reports().size() >= 1; }, 60000));
+    // The first answer was dropped without hiding the window; the second is shown.
+    EXPECT_TRUE(
+        dui_test::PumpUntil([&] { return sm_test::AccountLog().Count("cap id 1 != 2, expired") > expiredBefore; }));
+    EXPECT_TRUE(::IsWindowVisible(Result()));
+    EXPECT_EQ(LabelCount(), 1);
+    dui_test::Pump(300);
+    EXPECT_EQ(Reports().size(), 1u) << "only the drawn answer is reported";
+}
+
+TEST_F(ResultWndTest, StaleAnswerLeavesTheDisplayAlone) {
+    ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});
+    result_->Begin();
+    result_->Translate();
+    ASSERT_TRUE(::IsWindowVisible(Result()));
+    Answer(7, false, {});  // a failure of an old capture: would hide the window
+    EXPECT_TRUE(::IsWindowVisible(Result()));
+    Answer(7, true, {Block(L"old", RECT{0, 0, 50, 20}, false)});
+    EXPECT_EQ(LabelCount(), 0);
+    Answer(result_->CaptureId(), true, {Block(L"new", RECT{0, 0, 50, 20}, false)});
+    EXPECT_EQ(LabelCount(), 1);
+    Answer(result_->CaptureId(), false, {});
+    EXPECT_FALSE(::IsWindowVisible(Result())) << "the latest capture's failure hides";
+    EXPECT_TRUE(::IsWindowVisible(*result_->Float()));
+}
+
+TEST_F(ResultWndTest, ShutdownWhileTheEngineIsInItsSend) {
+    ASSERT_TRUE(sm_test::StandInFixture({{"service", "baidu_ocr"}, {"lines", {FixtureLine("late", 10, 10, 100, 20)}}}));
+    result_->Begin();
+    result_->Translate();
+    // Without pumping, wait until the engine's answer is waiting for this thread.
+    bool pending = false;
+    for (int i = 0; i < 6000 && !pending; ++i) {
+        pending = (HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0;
+        if (!pending) ::Sleep(10);
+    }
+    ASSERT_TRUE(pending);
+    result_->End();
+    result_->Shutdown(0);  // returns: the join serves the answer
+    EXPECT_EQ(LabelCount(), 1) << "the pending answer was handled during the stop";
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return !::IsWindow(Result()); }));
+}
+
+TEST_F(ResultWndTest, HorizontalAndVerticalLabelsInk) {
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
+    result_->Translate();
+    ASSERT_TRUE(::IsWindowVisible(Result()));
+    Answer(0, true, {Block(L"横向", RECT{10, 40, 110, 64}, false), Block(L"縦書き", RECT{300, 10, 324, 100}, true)});
+    ASSERT_EQ(LabelCount(), 2);
+    DuiLib::CControlUI* vertical = result_->Labels()->GetItemAt(1);
+    EXPECT_EQ(vertical->GetFixedWidth(), 24);
+    EXPECT_EQ(vertical->GetFixedHeight(), 90);  // max(line height 90, 3 * 26)
+    const int vx = kPatternAt.x + 300, vy = kPatternAt.y + 10;
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return IsDark(dui_test::ScreenPixel(vx + 1, vy + 1)); }));
+    dui_test::Pump(100);
+    // Each 26-pixel cell of the column holds ink of its own character.
+    for (int cell = 0; cell < 3; ++cell) {
+        EXPECT_GT(LightPixels(RECT{vx, vy + cell * 26, vx + 24, vy + (cell + 1) * 26}), 10) << "cell " << cell;
+    }
+    EXPECT_GT(LightPixels(RECT{kPatternAt.x + 10, kPatternAt.y + 40, kPatternAt.x + 110, kPatternAt.y + 64}), 10);
+    dui_test::SaveScreenBmp(L"labels.bmp", RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
+}
+
+TEST_F(ResultWndTest, FloatBallClickDragAndRightClick) {
+    ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});
+    // A window under the whole screen: Wine sees the pointer only over its own
+    // windows, and the capture then brings every move to the ball.
+    RECT desktop{};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    dui_test::TestWindow backdrop("<Window size=\"" + std::to_string(desktop.right) + "," +
+                                  std::to_string(desktop.bottom) + "\"><Control bkcolor=\"#FFF5F7FA\"/></Window>");
+    ASSERT_TRUE(backdrop.Open(0, 0));
+    NotTopmost(backdrop.GetHWND());
+    int regionOpened = 0;
+    result_->SetRegionOpener([&] { ++regionOpened; });
+    result_->Begin();
+    HWND ball = *result_->Float();
+    RECT rc{};
+    ASSERT_TRUE(::GetWindowRect(ball, &rc));
+    EXPECT_EQ(rc.left, desktop.right - kFloatBallSize - 66);
+    EXPECT_EQ(rc.top, desktop.top + 66);
+    const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+
+    // 300 ms is too long for a click.
+    dui_test::MoveMouse(centre);
+    dui_test::Pump(50);
+    dui_test::LeftDown();
+    dui_test::Pump(50);
+    now_ += 300;
+    dui_test::LeftUp();
+    dui_test::Pump(100);
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+
+    // A drag moves the ball with the pressed point under the pointer, fast, past its edge.
+    dui_test::LeftDown();
+    dui_test::Pump(50);
+    for (int step = 1; step <= 4; ++step) {
+        dui_test::MoveMouse(POINT{centre.x - 40 * step, centre.y + 10 * step});
+        dui_test::Pump(30);
+    }
+    dui_test::LeftUp();
+    dui_test::Pump(100);
+    RECT moved{};
+    ::GetWindowRect(ball, &moved);
+    EXPECT_EQ(moved.left, rc.left - 160);
+    EXPECT_EQ(moved.top, rc.top + 40);
+    EXPECT_FALSE(::IsWindowVisible(Result())) << "a drag is no click";
+    dui_test::MoveMouse(POINT{centre.x - 300, centre.y + 40});  // the ball stays when the button is up
+    dui_test::Pump(100);
+    RECT still{};
+    ::GetWindowRect(ball, &still);
+    EXPECT_EQ(still.left, moved.left);
+
+    // A short right click opens the region overlay.
+    const POINT newCentre{(moved.left + moved.right) / 2, (moved.top + moved.bottom) / 2};
+    dui_test::MoveMouse(newCentre);
+    dui_test::Pump(50);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    ::SendInput(2, input, sizeof(INPUT));
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return regionOpened == 1; }));
+
+    // A short left click translates: the frozen screen shows.
+    dui_test::LeftDown();
+    dui_test::Pump(50);
+    now_ += 299;
+    dui_test::LeftUp();
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(Result()) != FALSE; }));
+}
+
+// Ctrl+Alt+key as a user presses it.
+void PressCtrlAlt(WORD key) {
+    const WORD keys[] = {VK_CONTROL, VK_MENU, key};
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        inputs.push_back(in);
+    }
+    for (int i = 2; i >= 0; --i) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = keys[i];
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TEST_F(ResultWndTest, HotKeysWorkInFloatModeOnly) {
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
+    ConfigManager* config = sm::Singleton<ConfigManager>::Instance();
+    config->conf().shortcut().translate("ctrl+alt+t");
+    config->conf().shortcut().region("ctrl+alt+r");
+    int regionOpened = 0;
+    result_->SetRegionOpener([&] { ++regionOpened; });
+
+    PressCtrlAlt('T');  // not in float mode: no hot key is registered
+    dui_test::Pump(300);
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+
+    result_->Begin();
+    dui_test::Pump(100);
+    PressCtrlAlt('R');
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return regionOpened == 1; }));
+    PressCtrlAlt('T');
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(Result()) != FALSE; }));
+    ::SendMessageW(Result(), WM_KEYUP, VK_ESCAPE, 0);
+
+    ::SendMessageW(Result(), WM_HOTKEY, 0xBFFF, 0);  // no atom of ours
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+    EXPECT_EQ(regionOpened, 1);
+
+    result_->End();
+    EXPECT_EQ(result_->Float(), nullptr);
+    PressCtrlAlt('T');
+    PressCtrlAlt('R');
+    dui_test::Pump(300);
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+    EXPECT_EQ(regionOpened, 1);
+    // Both combinations are free again.
+    EXPECT_FALSE(sm::Singleton<HotkeyManager>::Instance()->has(MOD_CONTROL | MOD_ALT, 'T'));
+    EXPECT_FALSE(sm::Singleton<HotkeyManager>::Instance()->has(MOD_CONTROL | MOD_ALT, 'R'));
+}
+
+}  // namespace
