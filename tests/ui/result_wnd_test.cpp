@@ -163,6 +163,42 @@ TEST_F(ResultWndTest, TranslationIsDrawnOverTheFrozenScreenEndToEnd) {
     EXPECT_EQ(LabelCount(), 0);
 }
 
+// The frozen desktop holds the screen's own pixels, three bytes each in the
+// order R, G, B, rows top-down without padding: read back at stripes of three
+// colours whose channels all differ.
+TEST_F(ResultWndTest, CaptureHoldsTheScreenPixelsInRgbOrder) {
+    const char stripes[] =
+        u8R"(<Window size="99,50"><HorizontalLayout>
+        <Control width="33" bkcolor="#FF102030"/><Control width="33" bkcolor="#FF405060"/>
+        <Control bkcolor="#FF708090"/></HorizontalLayout></Window>)";
+    const POINT at{601, 333};  // odd coordinates: rows and columns off any 4-byte boundary
+    dui_test::TestWindow window(stripes);
+    ASSERT_TRUE(window.Open(at.x, at.y));
+    NotTopmost(window.GetHWND());
+    ASSERT_TRUE(dui_test::WaitForPixel(at.x + 70, at.y + 10, 0x708090));
+
+    ASSERT_TRUE(result_->Capture());
+    const RECT shot = result_->ShotRect();
+    ASSERT_EQ(shot.left, 0);
+    ASSERT_EQ(shot.top, 0);
+    EXPECT_EQ(shot.right, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(shot.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+    const std::string& pixels = result_->ShotPixels();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(shot.right) * shot.bottom * 3);
+    const struct {
+        int dx, dy;
+        unsigned char r, g, b;
+    } probes[] = {{0, 0, 0x10, 0x20, 0x30},   {32, 49, 0x10, 0x20, 0x30}, {33, 0, 0x40, 0x50, 0x60},
+                  {65, 25, 0x40, 0x50, 0x60}, {66, 0, 0x70, 0x80, 0x90},  {98, 49, 0x70, 0x80, 0x90}};
+    for (const auto& p : probes) {
+        const size_t at3 = (static_cast<size_t>(at.y + p.dy) * shot.right + at.x + p.dx) * 3;
+        SCOPED_TRACE(testing::Message() << "probe " << p.dx << "," << p.dy);
+        EXPECT_EQ(static_cast<unsigned char>(pixels[at3]), p.r);
+        EXPECT_EQ(static_cast<unsigned char>(pixels[at3 + 1]), p.g);
+        EXPECT_EQ(static_cast<unsigned char>(pixels[at3 + 2]), p.b);
+    }
+}
+
 TEST_F(ResultWndTest, EachDismissalHidesTheResult) {
     ui_test::SetRegionSetting(
         RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // off screen: nothing queued
