@@ -17,6 +17,13 @@
 #include "tests/ui/ui_test_util.h"
 #include "ui/common_msgbox2_wnd.h"
 #include "ui/common_msgbox_wnd.h"
+#include "ui/main_contact_wnd.h"
+#include "ui/main_effect_wnd.h"
+#include "ui/main_engine_wnd.h"
+#include "ui/main_login_wnd.h"
+#include "ui/main_logout_wnd.h"
+#include "ui/main_user_wnd.h"
+#include "ui/modal_page.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -103,5 +110,18 @@ int main(int argc, char** argv) {
     });
     Shoot(L"sunmere_common_msgbox2_wnd", L"msgbox2_default", {}, L"ok",
           [] { CommonMsgBox2Wnd::Show(nullptr, L"提示", L"确定要退出登录吗？", L"", nullptr, L"", nullptr, nullptr); });
+    Shoot(L"sunmere_main_engine_wnd", L"main_engine", {L"vertical", L"close"}, L"close",
+          [] { OpenModalPage<MainEngineWnd>(nullptr, L"森湄翻译-引擎", ""); });
+    Shoot(L"sunmere_main_effect_wnd", L"main_effect", {L"uncover"}, L"close",
+          [] { OpenModalPage<MainEffectWnd>(nullptr, L"森湄翻译-效果", ""); });
+    Shoot(L"sunmere_main_login_wnd", L"main_login", {L"later", L"now"}, L"later",
+          [] { OpenModalPage<MainLoginWnd>(nullptr, L"森湄翻译-登录提示", ""); });
+    // Nobody is signed in here: the page without nickname and logout button.
+    Shoot(L"sunmere_main_user_wnd", L"main_user_signed_out", {}, L"close",
+          [] { OpenModalPage<MainUserWnd>(nullptr, L"森湄翻译-信息", ""); });
+    Shoot(L"sunmere_main_logout_wnd", L"main_logout", {L"cancel", L"ok"}, L"cancel",
+          [] { OpenModalPage<MainLogoutWnd>(nullptr, L"森湄翻译-信息", ""); });
+    Shoot(L"sunmere_main_contact_wnd", L"main_contact", {L"qq"}, L"close",
+          [] { OpenModalPage<MainContactWnd>(nullptr, L"森湄翻译-联系", ""); });
     return g_failures == 0 ? 0 : 1;
 }
