@@ -17,6 +17,7 @@
 #include "tests/ui/ui_test_util.h"
 #include "ui/common_msgbox2_wnd.h"
 #include "ui/common_msgbox_wnd.h"
+#include "ui/login_wnd.h"
 #include "ui/main_contact_wnd.h"
 #include "ui/main_effect_wnd.h"
 #include "ui/main_engine_wnd.h"
@@ -87,6 +88,38 @@ void Shoot(const wchar_t* windowClass, const wchar_t* name, const std::vector<co
     }
 }
 
+// The login window is not modal: shown, pictured and closed from here.
+void ShootLogin() {
+    ui_test::UiCaller caller;
+    dui_test::MoveMouse(POINT{5, 5});
+    LoginWnd wnd;
+    if (!wnd.Create(nullptr, L"森湄翻译-登录", WS_POPUP, WS_EX_TOOLWINDOW)) {
+        std::printf("FAILED to create the login window\n");
+        ++g_failures;
+        return;
+    }
+    wnd.CenterWindow();
+    wnd.ShowWindow(true, true);
+    HWND hwnd = wnd.GetHWND();
+    dui_test::Pump(300);  // this thread paints it: no driver here
+    Capture(hwnd, L"login");
+    for (const wchar_t* control : {L"gencode", L"login", L"qq", L"minimize"}) {
+        Hover(caller, hwnd, control);
+        dui_test::Pump(200);
+        Capture(hwnd, std::wstring(L"login_") + control + L"_hover");
+    }
+    wnd.GetPaintManager().FindControl(L"phone")->SetText(L"13812345678");
+    static_cast<DuiLib::COptionUI*>(wnd.GetPaintManager().FindControl(L"agree"))->Selected(true, false);
+    wnd.GetPaintManager().FindControl(L"gencode")->SetText(L"60");
+    wnd.GetPaintManager().FindControl(L"gencode")->SetEnabled(false);
+    wnd.GetPaintManager().FindControl(L"phone")->SetEnabled(false);
+    dui_test::MoveMouse(POINT{5, 5});
+    dui_test::Pump(300);
+    Capture(hwnd, L"login_countdown");
+    wnd.Close(1);
+    dui_test::PumpUntil([&] { return !::IsWindow(hwnd); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,5 +156,6 @@ int main(int argc, char** argv) {
           [] { OpenModalPage<MainLogoutWnd>(nullptr, L"森湄翻译-信息", ""); });
     Shoot(L"sunmere_main_contact_wnd", L"main_contact", {L"qq"}, L"close",
           [] { OpenModalPage<MainContactWnd>(nullptr, L"森湄翻译-联系", ""); });
+    ShootLogin();
     return g_failures == 0 ? 0 : 1;
 }
