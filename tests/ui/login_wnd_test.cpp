@@ -14,8 +14,11 @@
 #include "tests/duilib/dui_test_window.h"
 #include "tests/support/account_test.h"
 #include "tests/support/standin.h"
+#include "tests/support/test_files.h"
+#include "tests/support/url_scheme.h"
 #include "tests/support/standin_accounts.h"
 #include "tests/ui/page_test_util.h"
+#include "utils/sm_env.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ class LoginWndTest : public sm_test::AccountTest {
     void SetUp() override {
         sm_test::AccountTest::SetUp();
         ui_test::UseProgramResources();
-        wnd_ = std::make_unique<LoginWnd>();
+        wnd_ = MakeWindow();
         ASSERT_TRUE(wnd_->Create(nullptr, L"森湄翻译-登录", WS_POPUP, WS_EX_TOOLWINDOW));
         wnd_->CenterWindow();
         wnd_->ShowWindow(true, true);
@@ -40,6 +43,8 @@ class LoginWndTest : public sm_test::AccountTest {
         wnd_.reset();
         sm_test::AccountTest::TearDown();
     }
+
+    virtual std::unique_ptr<LoginWnd> MakeWindow() { return std::make_unique<LoginWnd>(); }
 
     HWND Hwnd() const { return wnd_->GetHWND(); }
     DuiLib::CControlUI* Control(LPCWSTR name) { return wnd_->GetPaintManager().FindControl(name); }
@@ -172,6 +177,66 @@ TEST_F(LoginWndTest, PhoneLoginFailureReenablesSuccessHidesLogoutClears) {
     EXPECT_FALSE(static_cast<DuiLib::COptionUI*>(Control(L"agree"))->IsSelected());
     for (LPCWSTR name : {L"phone", L"code", L"gencode", L"login", L"agree", L"wechat", L"qq"})
         EXPECT_TRUE(Enabled(name));
+}
+
+// The login window's own skin with its agreement addresses moved to a
+// private scheme, whose handler records what "the browser" was asked to open.
+const char kRealPages[] = "https://www.sunmere.com/agreement/";
+const char kTestPages[] = "smtest://agreement/";
+
+class LoginWithTestLinks : public LoginWnd {
+  protected:
+    LPCWSTR GetSkinFile() const override { return L"login/test_links.xml"; }
+};
+
+class LoginWndLinkTest : public LoginWndTest {
+  protected:
+    std::unique_ptr<LoginWnd> MakeWindow() override {
+        std::string skin = sm_test::ReadFileBytes(ui_test::ResourceDir() + L"login\\ui.xml");
+        for (size_t at = skin.find(kRealPages); at != std::string::npos; at = skin.find(kRealPages, at)) {
+            skin.replace(at, sizeof(kRealPages) - 1, kTestPages);
+        }
+        EXPECT_TRUE(sm_test::WriteFileBytes(ui_test::ResourceDir() + L"login\\test_links.xml", skin));
+        return std::make_unique<LoginWithTestLinks>();
+    }
+
+    // Screen point inside link `index` of the agreement text.
+    POINT LinkPoint(int index) {
+        auto* text = static_cast<DuiLib::CTextUI*>(Control(L"agreement"));
+        const RECT& rc = text->GetPos();
+        for (int y = rc.top; y < rc.bottom; y += 2) {
+            for (int x = rc.left; x < rc.right; x += 2) {
+                if (text->LinkAt(POINT{x, y}) != index) continue;
+                POINT pt{x + 1, y + 1};
+                ::ClientToScreen(Hwnd(), &pt);
+                return pt;
+            }
+        }
+        return POINT{-1, -1};
+    }
+};
+
+TEST_F(LoginWndLinkTest, AgreementLinksOpenTheirPagesInTheBrowser) {
+    const std::wstring output = sm::ExeDir() + L"\\opened_url.txt";
+    sm_test::PrivateUrlScheme scheme(L"smtest", output);
+    ASSERT_TRUE(scheme.Ok());
+    const char* expected[] = {"smtest://agreement/user.html", "smtest://agreement/privacy.html"};
+    for (int index = 0; index < 2; ++index) {
+        ::DeleteFileW(output.c_str());
+        POINT pt = LinkPoint(index);
+        ASSERT_GE(pt.x, 0) << "link " << index;
+        dui_test::Click(pt);
+        std::string opened;
+        dui_test::PumpUntil(
+            [&] {
+                if (::GetFileAttributesW(output.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+                opened = sm_test::ReadFileBytes(output);
+                return !opened.empty();
+            },
+            60000);
+        EXPECT_EQ(opened, expected[index]);
+    }
+    ::DeleteFileW(output.c_str());
 }
 
 }  // namespace
