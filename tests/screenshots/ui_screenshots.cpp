@@ -24,6 +24,14 @@
 #include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
 #include "config/config_manager.h"
+#include "ui/login_wnd.h"
+#include "ui/main_contact_wnd.h"
+#include "ui/main_effect_wnd.h"
+#include "ui/main_engine_wnd.h"
+#include "ui/main_login_wnd.h"
+#include "ui/main_logout_wnd.h"
+#include "ui/main_user_wnd.h"
+#include "ui/modal_page.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -174,6 +182,38 @@ void ShootRegion() {
     }
 }
 
+// The login window is not modal: shown, pictured and closed from here.
+void ShootLogin() {
+    ui_test::UiCaller caller;
+    dui_test::MoveMouse(POINT{5, 5});
+    LoginWnd wnd;
+    if (!wnd.Create(nullptr, L"森湄翻译-登录", WS_POPUP, WS_EX_TOOLWINDOW)) {
+        std::printf("FAILED to create the login window\n");
+        ++g_failures;
+        return;
+    }
+    wnd.CenterWindow();
+    wnd.ShowWindow(true, true);
+    HWND hwnd = wnd.GetHWND();
+    dui_test::Pump(300);  // this thread paints it: no driver here
+    Capture(hwnd, L"login");
+    for (const wchar_t* control : {L"gencode", L"login", L"qq", L"minimize"}) {
+        Hover(caller, hwnd, control);
+        dui_test::Pump(200);
+        Capture(hwnd, std::wstring(L"login_") + control + L"_hover");
+    }
+    wnd.GetPaintManager().FindControl(L"phone")->SetText(L"13812345678");
+    static_cast<DuiLib::COptionUI*>(wnd.GetPaintManager().FindControl(L"agree"))->Selected(true, false);
+    wnd.GetPaintManager().FindControl(L"gencode")->SetText(L"60");
+    wnd.GetPaintManager().FindControl(L"gencode")->SetEnabled(false);
+    wnd.GetPaintManager().FindControl(L"phone")->SetEnabled(false);
+    dui_test::MoveMouse(POINT{5, 5});
+    dui_test::Pump(300);
+    Capture(hwnd, L"login_countdown");
+    wnd.Close(1);
+    dui_test::PumpUntil([&] { return !::IsWindow(hwnd); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,5 +239,19 @@ int main(int argc, char** argv) {
           [] { CommonMsgBox2Wnd::Show(nullptr, L"提示", L"确定要退出登录吗？", L"", nullptr, L"", nullptr, nullptr); });
     ShootResult();
     ShootRegion();
+    Shoot(L"sunmere_main_engine_wnd", L"main_engine", {L"vertical", L"close"}, L"close",
+          [] { OpenModalPage<MainEngineWnd>(nullptr, L"森湄翻译-引擎", ""); });
+    Shoot(L"sunmere_main_effect_wnd", L"main_effect", {L"uncover"}, L"close",
+          [] { OpenModalPage<MainEffectWnd>(nullptr, L"森湄翻译-效果", ""); });
+    Shoot(L"sunmere_main_login_wnd", L"main_login", {L"later", L"now"}, L"later",
+          [] { OpenModalPage<MainLoginWnd>(nullptr, L"森湄翻译-登录提示", ""); });
+    // Nobody is signed in here: the page without nickname and logout button.
+    Shoot(L"sunmere_main_user_wnd", L"main_user_signed_out", {}, L"close",
+          [] { OpenModalPage<MainUserWnd>(nullptr, L"森湄翻译-信息", ""); });
+    Shoot(L"sunmere_main_logout_wnd", L"main_logout", {L"cancel", L"ok"}, L"cancel",
+          [] { OpenModalPage<MainLogoutWnd>(nullptr, L"森湄翻译-信息", ""); });
+    Shoot(L"sunmere_main_contact_wnd", L"main_contact", {L"qq"}, L"close",
+          [] { OpenModalPage<MainContactWnd>(nullptr, L"森湄翻译-联系", ""); });
+    ShootLogin();
     return g_failures == 0 ? 0 : 1;
 }

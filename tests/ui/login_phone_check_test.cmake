@@ -1,0 +1,1 @@
+sunmere_add_test(login_phone_check_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/login_phone_check_test.cpp)

@@ -1,0 +1,5 @@
+sunmere_add_test(login_wnd_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/login_wnd_test.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/ui_test_util.cpp ${CMAKE_SOURCE_DIR}/tests/duilib/dui_test_window.cpp
+                 RESOURCE_LOCK screen)
+sunmere_test_resources(login_wnd_test)
+sunmere_test_url_recorder(login_wnd_test)
