@@ -109,6 +109,19 @@ TEST_F(LoginWndTest, CodeRequestCountsDownOnlyOnItsOwnTimer) {
     EXPECT_FALSE(::KillTimer(Hwnd(), LoginWnd::kCountdownTimer)) << "the countdown's timer is gone";
 }
 
+TEST_F(LoginWndTest, AFailedCodeRequestShowsTheServersTextAndEndsTheCountdown) {
+    ASSERT_TRUE(sm_test::StandInScript({{"method", "POST"},
+                                        {"path", "/sms/send/code"},
+                                        {"times", 1},
+                                        {"json", {{"code", 1}, {"msg", "发送过于频繁，请稍后再试"}}}}));
+    Control(L"phone")->SetText(L"13812345678");
+    EXPECT_EQ(ClickForBox(L"gencode"), L"发送过于频繁，请稍后再试");
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return Enabled(L"gencode"); }, 10000));
+    EXPECT_TRUE(Enabled(L"phone"));
+    EXPECT_EQ(Text(L"gencode"), L"获取验证码");
+    EXPECT_FALSE(::KillTimer(Hwnd(), LoginWnd::kCountdownTimer)) << "the countdown was stopped";
+}
+
 TEST_F(LoginWndTest, BoxesForInvalidInputAndAnUnacceptedAgreement) {
     struct Case {
         const wchar_t* phone;
