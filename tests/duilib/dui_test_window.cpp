@@ -30,9 +30,9 @@ void TestWindow::Notify(DuiLib::TNotifyUI& msg) {
     if (onNotify) onNotify(msg);
 }
 
-bool TestWindow::Open(int x, int y) {
+bool TestWindow::Open(int x, int y, bool topmost) {
     if (!Create(nullptr, L"dui test", WS_POPUP, 0, x, y, 0, 0)) return false;
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE);
+    ::SetWindowPos(m_hWnd, topmost ? HWND_TOPMOST : HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
     ShowWindow(true, true);
     ::SetForegroundWindow(m_hWnd);
     ::UpdateWindow(m_hWnd);

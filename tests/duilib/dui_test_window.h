@@ -31,8 +31,9 @@ class TestWindow : public DuiLib::CWindowWnd, public DuiLib::INotifyUI {
     void Notify(DuiLib::TNotifyUI& msg) override;
 
     // Creates the window at (x, y) with the skin's size, shows it in front and
-    // waits until it has painted.
-    bool Open(int x, int y);
+    // waits until it has painted. Topmost unless it must let the program's own
+    // windows (result window, overlay) cover it.
+    bool Open(int x, int y, bool topmost = true);
     DuiLib::CPaintManagerUI& Manager() { return pm_; }
     DuiLib::CControlUI* Find(const wchar_t* name) { return pm_.FindControl(name); }
     // A control's centre in screen coordinates.

@@ -114,9 +114,7 @@ LexoriaResult Block(const std::wstring& dst, RECT rect, bool vertical) {
 // The float ball, and a translation drawn over the frozen screen.
 void ShootResult() {
     dui_test::TestWindow page(kSourcePage);
-    page.Open(100, 100);
-    // Test windows open topmost; the program's windows must cover this one.
-    ::SetWindowPos(page.GetHWND(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    page.Open(100, 100, /*topmost=*/false);  // the program's windows must cover this one
     ResultWnd result;
     result.Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW);
     result.Begin();
@@ -149,9 +147,7 @@ void ShootResult() {
 // The region overlay with a selection.
 void ShootRegion() {
     dui_test::TestWindow page(kSourcePage);
-    page.Open(100, 100);
-    // Test windows open topmost; the program's windows must cover this one.
-    ::SetWindowPos(page.GetHWND(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    page.Open(100, 100, /*topmost=*/false);  // the program's windows must cover this one
     ui_test::Driver driver([&] {
         HWND overlay = ui_test::WaitForWindow(L"sunmere_main_region_wnd");
         if (!overlay) return false;

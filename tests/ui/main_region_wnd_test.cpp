@@ -28,11 +28,6 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The test windows open topmost; the program's windows must be able to cover them.
-void NotTopmost(HWND hwnd) {
-    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 void RightClick() {
     INPUT input[2] = {};
     input[0].type = input[1].type = INPUT_MOUSE;
@@ -151,8 +146,7 @@ TEST_F(RegionOverlayTest, CancelOrNoSelectionStoresNothing) {
 
 TEST_F(RegionOverlayTest, ScreenIsDarkenedExceptTheSelectionInsideAnAccentBorder) {
     dui_test::TestWindow page(u8R"(<Window size="400,300"><Control bkcolor="#FFFFFFFF"/></Window>)");
-    ASSERT_TRUE(page.Open(100, 100));
-    NotTopmost(page.GetHWND());
+    ASSERT_TRUE(page.Open(100, 100, false));
     ASSERT_TRUE(dui_test::WaitForPixel(150, 150, 0xFFFFFF));
     DWORD before = 0, selected = 0, outside = 0, border = 0;
     ASSERT_TRUE(RunOverlay([&](HWND) {

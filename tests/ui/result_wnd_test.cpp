@@ -31,11 +31,6 @@ const char kPatternSkin[] = u8R"(<Window size="400,200"><Control bkcolor="#FF336
 const DWORD kPatternRgb = 0x3366CC;
 const POINT kPatternAt{100, 100};
 
-// The test windows open topmost; the program's windows must be able to cover them.
-void NotTopmost(HWND hwnd) {
-    ::SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 std::wstring LabelText(DuiLib::CControlUI* label) { return label->GetText().Str(); }
 
 bool IsDark(DWORD rgb) { return (rgb & 0xFF) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && ((rgb >> 16) & 0xFF) < 0x40; }
@@ -59,8 +54,7 @@ class ResultWndTest : public sm_test::AccountTest {
         lexoria_test::SetRemote("baidu", false);
         ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
         pattern_ = std::make_unique<dui_test::TestWindow>(kPatternSkin);
-        ASSERT_TRUE(pattern_->Open(kPatternAt.x, kPatternAt.y));
-        NotTopmost(pattern_->GetHWND());
+        ASSERT_TRUE(pattern_->Open(kPatternAt.x, kPatternAt.y, false));
         ASSERT_TRUE(dui_test::WaitForPixel(kPatternAt.x + 5, kPatternAt.y + 5, kPatternRgb));
         result_ = std::make_unique<ResultWnd>();
         result_->SetFloatClock([this] { return now_.load(); });
@@ -173,8 +167,7 @@ TEST_F(ResultWndTest, CaptureHoldsTheScreenPixelsInRgbOrder) {
         <Control bkcolor="#FF708090"/></HorizontalLayout></Window>)";
     const POINT at{601, 333};  // odd coordinates: rows and columns off any 4-byte boundary
     dui_test::TestWindow window(stripes);
-    ASSERT_TRUE(window.Open(at.x, at.y));
-    NotTopmost(window.GetHWND());
+    ASSERT_TRUE(window.Open(at.x, at.y, false));
     ASSERT_TRUE(dui_test::WaitForPixel(at.x + 70, at.y + 10, 0x708090));
 
     ASSERT_TRUE(result_->Capture());
@@ -297,8 +290,7 @@ TEST_F(ResultWndTest, FloatBallClickDragAndRightClick) {
     ::GetWindowRect(::GetDesktopWindow(), &desktop);
     dui_test::TestWindow backdrop("<Window size=\"" + std::to_string(desktop.right) + "," +
                                   std::to_string(desktop.bottom) + "\"><Control bkcolor=\"#FFF5F7FA\"/></Window>");
-    ASSERT_TRUE(backdrop.Open(0, 0));
-    NotTopmost(backdrop.GetHWND());
+    ASSERT_TRUE(backdrop.Open(0, 0, false));
     int regionOpened = 0;
     result_->SetRegionOpener([&] { ++regionOpened; });
     result_->Begin();
