@@ -15,8 +15,9 @@ import hmac
 import time
 import urllib.parse
 
-from svc_common import (BadFixture, credential, decode_image, hmac_sha256, is_decimal, json_reply, normalize_fixture,
-                        parse_form, register_service, sha256_hex, utf8)
+import demo_ocr
+from svc_common import (BadFixture, credential, decode_image, demo_enabled, hmac_sha256, is_decimal, json_reply,
+                        normalize_fixture, parse_form, register_service, sha256_hex, utf8)
 
 TOKEN_PATH = "/oauth/2.0/token"
 OCR_PATH = "/rest/2.0/ocr/v1/general"
@@ -37,6 +38,9 @@ INVALID_PARAM = (216100, "invalid param")
 NOT_ENOUGH_PARAM = (216101, "not enough param")
 EMPTY_IMAGE = (216200, "empty image")
 IMAGE_FORMAT = (216201, "image format error")
+INTERNAL_ERROR = (282000, "internal error")  # demo mode: the local OCR tool failed
+
+DEMO_OCR_TIMEOUT = 8  # seconds, within the client's 10 s time-out
 
 
 def uri_encode(text, keep_slash=False):
@@ -80,8 +84,9 @@ def bce_signature(secret_key, auth_prefix, method, path, query, headers_text):
 
 
 class BaiduStandIn:
-    def __init__(self, clock=time.time):
+    def __init__(self, clock=time.time, demo=None):
         self.clock = clock
+        self.demo = demo_enabled() if demo is None else demo
         self.api_key = credential("SUNMERE_BAIDU_API_KEY", "QwErTy7uIoPaSdFgHjKlZx2C")
         self.secret_key = credential("SUNMERE_BAIDU_SECRET_KEY", "Mn4bVcXz9LkJhGfDsA3pOiUyTr5EwQ1z")
         self.app_id = credential("SUNMERE_BAIDU_APP_ID", "40718263")
@@ -151,7 +156,10 @@ class BaiduStandIn:
             return json_reply(200, {"log_id": log_id, "error_code": failure[0], "error_msg": failure[1]})
         if "reply" in self.ocr_fixture:
             return json_reply(200, self.ocr_fixture["reply"])
-        lines = self.ocr_fixture.get("lines", [])
+        lines = demo_ocr.answer_lines(self.ocr_fixture, self.demo, demo_ocr.BAIDU_LANGUAGES,
+                                      form.get("language_type", "CHN_ENG"), form["image"], DEMO_OCR_TIMEOUT)
+        if lines is None:
+            return json_reply(200, {"log_id": log_id, "error_code": INTERNAL_ERROR[0], "error_msg": INTERNAL_ERROR[1]})
         reply = {"log_id": log_id, "words_result_num": len(lines), "words_result": [_words(line) for line in lines]}
         if form.get("detect_direction") == "true":
             reply["direction"] = 0

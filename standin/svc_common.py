@@ -12,6 +12,7 @@ import binascii
 import hashlib
 import hmac
 import os
+import subprocess
 import urllib.parse
 import weakref
 
@@ -215,3 +216,28 @@ def normalize_fixture(fixture, allowed):
             raise BadFixture('"lines" must be an array')
         out["lines"] = [normalize_line(line) for line in out["lines"]]
     return out
+
+
+# ---------------------------------------------------------------------------
+# Demo mode: the services read the picture and translate with local tools.
+
+DEMO_ENV = "SUNMERE_STANDIN_DEMO"
+
+
+def demo_enabled():
+    """Demo mode is on when the environment's SUNMERE_STANDIN_DEMO is "1"
+    (scripts/run sets it; tests keep their fixtures)."""
+    return os.environ.get(DEMO_ENV) == "1"
+
+
+def run_tool(argv, data, timeout):
+    """Runs a command with `data` (bytes) on its standard input and returns its
+    standard output (bytes), or None when it cannot be started, fails, or has
+    not finished within `timeout` seconds (it is then killed)."""
+    env = dict(os.environ, OMP_THREAD_LIMIT="1")  # one thread: many at once starve a busy machine
+    try:
+        done = subprocess.run(argv, input=data, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env,
+                              timeout=timeout, check=False)
+    except (OSError, subprocess.SubprocessError):
+        return None
+    return done.stdout if done.returncode == 0 else None

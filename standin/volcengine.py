@@ -16,8 +16,9 @@ import re
 import time
 import urllib.parse
 
-from svc_common import (BadFixture, credential, decode_image, hmac_sha256, is_decimal, json_reply, normalize_fixture,
-                        parse_form, register_service, sha256_hex, utf8)
+import demo_ocr
+from svc_common import (BadFixture, credential, decode_image, demo_enabled, hmac_sha256, is_decimal, json_reply,
+                        normalize_fixture, parse_form, register_service, sha256_hex, utf8)
 
 PATH = "/"
 ACTION = "OCRNormal"
@@ -30,6 +31,9 @@ DATE_WINDOW = 900  # seconds an X-Date may differ from the clock
 SUCCESS = 10000
 BAD_PARAMETER = 50205
 BAD_IMAGE = 50207
+INTERNAL_ERROR = 50500  # demo mode: the local OCR tool failed
+
+DEMO_OCR_TIMEOUT = 2.5  # seconds, within the client's 3 s time-out
 
 AUTHORIZATION = re.compile(r"^HMAC-SHA256 Credential=([^,]*), SignedHeaders=([^,]*), Signature=([0-9a-f]{64})$")
 
@@ -83,8 +87,9 @@ def signature(secret_key, x_date, canonical):
 
 
 class VolcStandIn:
-    def __init__(self, clock=time.time):
+    def __init__(self, clock=time.time, demo=None):
         self.clock = clock
+        self.demo = demo_enabled() if demo is None else demo
         self.access_key = credential("SUNMERE_VOLC_ACCESS_KEY_ID", "AKLTETYNo6VhRl6IaHb7GjBuNg9YqOmOpHfXdKqTdVvVsQb")
         self.secret_key = credential("SUNMERE_VOLC_SECRET_ACCESS_KEY",
                                      "Zk9QmW3rTx7LpB2vNc8HdJf5GsY1aKe4Uo6IiMnRbVtXyCwAqEzSlDgPhO==")
@@ -116,13 +121,19 @@ class VolcStandIn:
             return json_reply(status, {"ResponseMetadata": {
                 "RequestId": request_id, "Action": ACTION, "Version": VERSION, "Service": SERVICE, "Region": REGION,
                 "Error": {"CodeN": code_n, "Code": code, "Message": message}}})
-        code, message = _check_form(parse_form(request.body))
+        form = parse_form(request.body)
+        code, message = _check_form(form)
         if code != SUCCESS:
             return json_reply(200, {"code": code, "message": message, "request_id": request_id, "data": None})
         if "reply" in self.fixture:
             return json_reply(200, self.fixture["reply"])
+        lines = demo_ocr.answer_lines(self.fixture, self.demo, demo_ocr.VOLC_LANGUAGES, form.get("type", "default"),
+                                      form["image_base64"], DEMO_OCR_TIMEOUT)
+        if lines is None:
+            return json_reply(200, {"code": INTERNAL_ERROR, "message": "internal error", "request_id": request_id,
+                                    "data": None})
         return json_reply(200, {"code": SUCCESS, "message": "Success", "request_id": request_id,
-                                "data": _data(self.fixture.get("lines", []))})
+                                "data": _data(lines)})
 
     def _check_signature(self, request):
         params = urllib.parse.parse_qs(request.query, keep_blank_values=True)

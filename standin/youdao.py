@@ -8,8 +8,10 @@ translation answer follows a fixed rule (see `translate_text`).
 
 import time
 
-from svc_common import (BadFixture, credential, decode_image, is_decimal, json_reply, normalize_fixture, parse_form,
-                        register_service, sha256_hex, utf16_slice_utf8, utf16_units, utf8)
+import demo_ocr
+import demo_translate
+from svc_common import (BadFixture, credential, decode_image, demo_enabled, is_decimal, json_reply, normalize_fixture,
+                        parse_form, register_service, sha256_hex, utf16_slice_utf8, utf16_units, utf8)
 
 OCR_PATH = "/ocrapi"
 TRANSLATE_PATH = "/api"
@@ -33,6 +35,11 @@ BAD_SIGN = "202"
 BAD_CURTIME = "206"
 BAD_IMAGE_TYPE = "1001"
 BAD_IMAGE_DATA = "1201"
+SERVER_ERROR = "303"  # the service's own failure (demo mode: a local tool failed)
+
+# Demo mode: seconds a local tool may take, within the clients' 3 s time-outs.
+DEMO_OCR_TIMEOUT = 2.5
+DEMO_TRANSLATE_TIMEOUT = 2.5
 
 
 def sign_input(text):
@@ -64,8 +71,9 @@ def _error(code):
 
 
 class YoudaoStandIn:
-    def __init__(self, clock=time.time):
+    def __init__(self, clock=time.time, demo=None):
         self.clock = clock
+        self.demo = demo_enabled() if demo is None else demo
         self.ocr_key = credential("SUNMERE_YOUDAO_OCR_APP_KEY", "3fa9c07be1d64258")
         self.ocr_secret = credential("SUNMERE_YOUDAO_OCR_APP_SECRET", "Hq7ZtRw2YxLm9KpVb4NcJd8GsFa1EuTo")
         self.trans_key = credential("SUNMERE_YOUDAO_TRANS_APP_KEY", "8d21e7f4a0b96c35")
@@ -121,7 +129,11 @@ class YoudaoStandIn:
             return _error(code)
         if "reply" in self.ocr_fixture:
             return json_reply(200, self.ocr_fixture["reply"])
-        return json_reply(200, self.ocr_answer(form["langType"]))
+        lines = demo_ocr.answer_lines(self.ocr_fixture, self.demo, demo_ocr.YOUDAO_LANGUAGES, form["langType"],
+                                      form["img"], DEMO_OCR_TIMEOUT)
+        if lines is None:
+            return _error(SERVER_ERROR)
+        return json_reply(200, self.ocr_answer(form["langType"], lines))
 
     @staticmethod
     def _check_ocr_options(form):
@@ -138,11 +150,12 @@ class YoudaoStandIn:
             return BAD_IMAGE_DATA
         return None
 
-    def ocr_answer(self, lang_type):
-        """The success reply for the fixture lines: consecutive lines of the same
+    @staticmethod
+    def ocr_answer(lang_type, lines):
+        """The success reply for the lines: consecutive lines of the same
         direction and language share a region."""
         regions = []
-        for line in self.ocr_fixture.get("lines", []):
+        for line in lines:
             key = (line["dir"], line.get("lang", lang_type))
             if not regions or regions[-1][0] != key:
                 regions.append((key, []))
@@ -162,7 +175,13 @@ class YoudaoStandIn:
             return _error(code)
         if "reply" in self.translate_fixture:
             return json_reply(200, self.translate_fixture["reply"])
-        return json_reply(200, {"errorCode": "0", "query": text, "translation": [translate_text(text, form["to"])],
+        answer = translate_text(text, form["to"])
+        tool = demo_translate.command(form["from"], form["to"]) if self.demo else None
+        if tool is not None:
+            answer = demo_translate.translate(text, tool, DEMO_TRANSLATE_TIMEOUT)
+            if answer is None:
+                return _error(SERVER_ERROR)
+        return json_reply(200, {"errorCode": "0", "query": text, "translation": [answer],
                                 "l": form["from"] + "2" + form["to"]})
 
 
