@@ -219,6 +219,20 @@ void ShootHotKeys() {
     shortcut.region("ctrl+alt+r");
     Shoot(L"sunmere_main_shortcut_wnd", L"main_hotkey", {L"translate", L"close"}, L"close",
           [] { OpenModalPage<MainHotKeyWnd>(nullptr, L"森湄翻译-快捷键", ""); });
+    // Clicked: the box waits for a combination, empty with the accent border.
+    ui_test::UiCaller caller;
+    ui_test::Driver driver([&] {
+        HWND page = ui_test::WaitForWindow(L"sunmere_main_shortcut_wnd");
+        if (!page || !ui_test::ClickControl(caller, page, L"translate")) return false;
+        dui_test::MoveMouse(POINT{5, 5});
+        Capture(page, L"main_hotkey_recording");
+        return ui_test::ClickControl(caller, page, L"close") && ui_test::WaitGone(page);
+    });
+    OpenModalPage<MainHotKeyWnd>(nullptr, L"森湄翻译-快捷键", "");
+    if (!driver.Join()) {
+        std::printf("FAILED to drive main_hotkey_recording\n");
+        ++g_failures;
+    }
     const int heldId = 0x7124;
     bool held = ::RegisterHotKey(nullptr, heldId, MOD_CONTROL | MOD_ALT, '8') != FALSE;
     shortcut.translate("ctrl+alt+8");
