@@ -28,6 +28,7 @@
 #include "ui/main_contact_wnd.h"
 #include "ui/main_effect_wnd.h"
 #include "ui/main_engine_wnd.h"
+#include "ui/main_hotkey_wnd.h"
 #include "ui/main_login_wnd.h"
 #include "ui/main_logout_wnd.h"
 #include "ui/main_user_wnd.h"
@@ -210,6 +211,36 @@ void ShootLogin() {
     dui_test::PumpUntil([&] { return !::IsWindow(hwnd); });
 }
 
+// The hot-key page with both hot keys free, then with the translate hot key
+// held by another registration (marked as taken).
+void ShootHotKeys() {
+    Shortcut& shortcut = sm::Singleton<ConfigManager>::Instance()->conf().shortcut();
+    shortcut.translate("ctrl+alt+t");
+    shortcut.region("ctrl+alt+r");
+    Shoot(L"sunmere_main_shortcut_wnd", L"main_hotkey", {L"translate", L"close"}, L"close",
+          [] { OpenModalPage<MainHotKeyWnd>(nullptr, L"森湄翻译-快捷键", ""); });
+    // Clicked: the box waits for a combination, empty with the accent border.
+    ui_test::UiCaller caller;
+    ui_test::Driver driver([&] {
+        HWND page = ui_test::WaitForWindow(L"sunmere_main_shortcut_wnd");
+        if (!page || !ui_test::ClickControl(caller, page, L"translate")) return false;
+        dui_test::MoveMouse(POINT{5, 5});
+        Capture(page, L"main_hotkey_recording");
+        return ui_test::ClickControl(caller, page, L"close") && ui_test::WaitGone(page);
+    });
+    OpenModalPage<MainHotKeyWnd>(nullptr, L"森湄翻译-快捷键", "");
+    if (!driver.Join()) {
+        std::printf("FAILED to drive main_hotkey_recording\n");
+        ++g_failures;
+    }
+    const int heldId = 0x7124;
+    bool held = ::RegisterHotKey(nullptr, heldId, MOD_CONTROL | MOD_ALT, '8') != FALSE;
+    shortcut.translate("ctrl+alt+8");
+    Shoot(L"sunmere_main_shortcut_wnd", L"main_hotkey_taken", {}, L"close",
+          [] { OpenModalPage<MainHotKeyWnd>(nullptr, L"森湄翻译-快捷键", ""); });
+    if (held) ::UnregisterHotKey(nullptr, heldId);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,6 +279,7 @@ int main(int argc, char** argv) {
           [] { OpenModalPage<MainLogoutWnd>(nullptr, L"森湄翻译-信息", ""); });
     Shoot(L"sunmere_main_contact_wnd", L"main_contact", {L"qq"}, L"close",
           [] { OpenModalPage<MainContactWnd>(nullptr, L"森湄翻译-联系", ""); });
+    ShootHotKeys();
     ShootLogin();
     return g_failures == 0 ? 0 : 1;
 }

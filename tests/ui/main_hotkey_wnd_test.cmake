@@ -1,0 +1,4 @@
+sunmere_add_test(main_hotkey_wnd_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_hotkey_wnd_test.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/ui_test_util.cpp ${CMAKE_SOURCE_DIR}/tests/duilib/dui_test_window.cpp
+                 RESOURCE_LOCK screen hotkeys)
+sunmere_test_resources(main_hotkey_wnd_test)
