@@ -1,0 +1,3 @@
+# Shows the abnormal-end box on the test screen.
+sunmere_add_test(crash_handler_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/crash_handler_test.cpp
+                 RESOURCE_LOCK screen)
