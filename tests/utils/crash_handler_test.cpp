@@ -78,13 +78,14 @@ class CrashChild {
             if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
             CloseHandle(process_.hProcess);
         }
+        DeleteFileW(Exe().c_str());  // the logs stay; the copy of the executable is large
     }
     CrashChild(const CrashChild&) = delete;
     CrashChild& operator=(const CrashChild&) = delete;
 
     bool Start(const std::wstring& scenario) {
         if (!sm_test::RemoveTree(dir_) || !CreateDirectoryW(dir_.c_str(), nullptr)) return false;
-        const std::wstring exe = dir_ + L"\\crash_handler_test.exe";
+        const std::wstring exe = Exe();
         if (!CopyFileW(sm_test::SelfPath().c_str(), exe.c_str(), FALSE)) return false;
         std::wstring command = L"\"" + exe + L"\" --crash-child " + scenario;
         STARTUPINFOW startup{};
@@ -111,6 +112,7 @@ class CrashChild {
     bool BoxClosed() const { return box_closed_; }
     DWORD ExitCode() const { return exit_code_; }
     std::wstring LogDir() const { return dir_ + L"\\log"; }
+    std::wstring Exe() const { return dir_ + L"\\crash_handler_test.exe"; }
     std::vector<std::string> LogLines() const {
         return sm_test::Lines(sm_test::ReadFileBytes(LogDir() + L"\\crash.log"));
     }
