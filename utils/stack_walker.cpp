@@ -62,10 +62,10 @@ static_assert(offsetof(IMAGEHLP_MODULE64, LoadedPdbName) <= kOldModuleRecordSize
 std::atomic<bool> g_new_module_record{true};
 
 constexpr size_t kLineSize = 1024;  // report lines: 1023 characters and the terminator
-// Addresses appear as the system's C library prints a 64-bit pointer: 16
-// upper-case hexadecimal digits.
 constexpr size_t kNameSize = 1024;
 
+// Addresses appear as the system's C library prints a 64-bit pointer: 16
+// upper-case hexadecimal digits.
 std::string FormatLine(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));
 
 std::string FormatLine(const char* format, ...) {
