@@ -31,6 +31,8 @@
 #include "ui/main_login_wnd.h"
 #include "ui/main_logout_wnd.h"
 #include "ui/main_user_wnd.h"
+#include "logic/user_messages.h"
+#include "ui/main_wnd.h"
 #include "ui/modal_page.h"
 #include "utils/sm_string.h"
 
@@ -210,6 +212,43 @@ void ShootLogin() {
     dui_test::PumpUntil([&] { return !::IsWindow(hwnd); });
 }
 
+// The main window signed out, then signed in (the account message as the
+// account manager sends it), with its hover states.
+void ShootMain() {
+    ui_test::UiCaller caller;
+    dui_test::MoveMouse(POINT{5, 5});
+    ConfigManager* config = sm::Singleton<ConfigManager>::Instance();
+    config->conf().shortcut().translate("");  // no hot-key check box in the pictures
+    config->conf().shortcut().region("");
+    MainWnd& wnd = *sm::Singleton<MainWnd>::Instance();
+    if (!wnd.Create(nullptr, L"森湄翻译", WS_POPUP, 0)) {
+        std::printf("FAILED to create the main window\n");
+        ++g_failures;
+        return;
+    }
+    wnd.CenterWindow();
+    wnd.ShowWindow(true, true);
+    HWND hwnd = wnd.GetHWND();
+    dui_test::Pump(300);
+    Capture(hwnd, L"main_signed_out");
+    for (const wchar_t* control : {L"launch", L"engine", L"region", L"login", L"lang_src"}) {
+        Hover(caller, hwnd, control);
+        dui_test::Pump(200);
+        Capture(hwnd, std::wstring(L"main_") + control + L"_hover");
+    }
+    UserInfo user;
+    user.loginType = LOGIN_TYPE_PHONE;
+    user.userId = "10086";
+    user.nickname = sm::ToString(L"森湄用户");
+    ::SendMessageW(hwnd, WM_USER_LOGIN, 1, reinterpret_cast<LPARAM>(&user));
+    dui_test::MoveMouse(POINT{5, 5});
+    dui_test::Pump(300);
+    Capture(hwnd, L"main_signed_in");
+    ::SendMessageW(hwnd, WM_USER_LOGOUT, 0, reinterpret_cast<LPARAM>(&user.nickname));
+    wnd.Close(0);
+    dui_test::PumpUntil([&] { return !::IsWindow(hwnd); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,5 +288,6 @@ int main(int argc, char** argv) {
     Shoot(L"sunmere_main_contact_wnd", L"main_contact", {L"qq"}, L"close",
           [] { OpenModalPage<MainContactWnd>(nullptr, L"森湄翻译-联系", ""); });
     ShootLogin();
+    ShootMain();
     return g_failures == 0 ? 0 : 1;
 }
