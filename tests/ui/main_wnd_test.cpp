@@ -2,8 +2,8 @@
 // manager signed in and out against the stand-in: the languages chosen from
 // the combos and stored, an unknown stored language, the engine label, the
 // notice link, the account area, "launch" signed out and signed in (float
-// mode and its one-time introduction), a kick, and closing a window that is
-// not there.
+// mode and its one-time introduction), a kick, a failed login, the page
+// buttons, and closing a window that is not there.
 
 #include "ui/main_wnd.h"
 
@@ -23,6 +23,7 @@
 #include "ui/login_wnd.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
+#include "utils/sm_string.h"
 
 namespace {
 
@@ -338,6 +339,86 @@ TEST_F(MainWndTest, AKickLogsOutAndSaysSo) {
     ASSERT_TRUE(dui_test::PumpUntil([] { return MainControl(L"login")->IsVisible(); }, 10000));
     EXPECT_FALSE(MainControl(L"nick")->IsVisible());
     EXPECT_EQ(Config().user().token(), "");
+}
+
+TEST_F(MainWndTest, EveryPageButtonOpensItsPageOverTheMainWindow) {
+    HWND main = Open();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(SignIn("tk-pages", {{"userId", 4}, {"nickname", "P"}, {"avatar", ""}}));
+    ASSERT_TRUE(dui_test::PumpUntil([] { return MainControl(L"nick")->IsVisible(); }, 10000));
+    const struct {
+        const wchar_t* button;
+        const wchar_t* windowClass;
+        const wchar_t* title;
+        bool mainHidden;
+    } cases[] = {
+        {L"nick", L"sunmere_main_user_wnd", L"森湄翻译-信息", false},
+        {L"contact", L"sunmere_main_contact_wnd", L"森湄翻译-联系", false},
+        {L"engine", L"sunmere_main_engine_wnd", L"森湄翻译-引擎", false},
+        {L"effect", L"sunmere_main_effect_wnd", L"森湄翻译-效果", false},
+        {L"region", L"sunmere_main_region_wnd", L"森湄翻译-区域", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(sm::ToUtf8(c.button));
+        std::wstring title;
+        HWND owner = nullptr;
+        bool mainVisible = false;
+        EXPECT_TRUE(Drive([&] {
+            if (!ui_test::ClickControl(caller_, main, c.button)) return false;
+            HWND page = ui_test::WaitForWindow(c.windowClass);
+            if (!page) return false;
+            title = ui_test::WindowText(page);
+            owner = ::GetWindow(page, GW_OWNER);
+            mainVisible = ::IsWindowVisible(main) != FALSE;
+            if (c.mainHidden) {
+                dui_test::Key(VK_ESCAPE);  // the overlay's way out
+            } else if (!ui_test::ClickControl(caller_, page, L"close")) {
+                return false;
+            }
+            return ui_test::WaitGone(page);
+        }));
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(owner, main);
+        EXPECT_EQ(mainVisible, !c.mainHidden);
+        EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(main) != FALSE; }, 5000));
+    }
+}
+
+TEST_F(MainWndTest, TheEngineLabelFollowsTheEnginePage) {
+    HWND main = Open();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(Drive([&] {
+        if (!ui_test::ClickControl(caller_, main, L"engine")) return false;
+        HWND page = ui_test::WaitForWindow(L"sunmere_main_engine_wnd");
+        return page && ui_test::ClickControl(caller_, page, L"vertical") &&
+               ui_test::ClickControl(caller_, page, L"close") && ui_test::WaitGone(page);
+    }));
+    dui_test::Pump(100);
+    EXPECT_EQ(MainControl(L"engine")->GetText().Str(), L"竖排翻译引擎");
+    EXPECT_EQ(Config().conf().engine(), "vertical");
+}
+
+TEST_F(MainWndTest, AFailedLoginShowsTheServersTextAndAnEmptyOneNothing) {
+    HWND main = Open();
+    ASSERT_TRUE(main);
+    for (const std::wstring text : {L"验证码错误", L""}) {
+        const std::string ansi = sm::ToString(text);
+        std::wstring title, message;
+        EXPECT_TRUE(Drive([&] {
+            std::thread sender([&] { ::SendMessageW(main, WM_USER_LOGIN, 0, reinterpret_cast<LPARAM>(&ansi)); });
+            HWND box = ui_test::WaitForWindow(L"sunmere_common_msgbox_wnd", text.empty() ? 1500 : 5000);
+            if (box) {
+                title = ui_test::ControlText(caller_, box, L"title");
+                message = ui_test::ControlText(caller_, box, L"msg");
+                ui_test::ClickControl(caller_, box, L"ok");
+            }
+            sender.join();
+            return true;
+        }));
+        EXPECT_EQ(title, text.empty() ? L"" : L"登录失败");
+        EXPECT_EQ(message, text);
+        EXPECT_TRUE(MainControl(L"login")->IsVisible());
+    }
 }
 
 TEST_F(MainWndTest, CloseOfAWindowNeverMadeOrAlreadyClosedDoesNothing) {
