@@ -12,8 +12,39 @@ std::wstring EngineLabelText(const std::string& engine) {
     return L"横排翻译引擎";
 }
 
+namespace {
+
+// The server's texts are data, not mark-up: a brace of the title is written
+// as the literal "{{", and the address's braces, which would end its tag,
+// percent-encoded.
+std::string LiteralTitle(const std::string& title) {
+    std::string out;
+    for (char c : title) {
+        if (c == '{') out += '{';
+        out += c;
+    }
+    return out;
+}
+
+std::string LinkTarget(const std::string& url) {
+    std::string out;
+    for (char c : url) {
+        if (c == '{') {
+            out += "%7B";
+        } else if (c == '}') {
+            out += "%7D";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::wstring HomeNoticeMarkup(const std::string& title, const std::string& url) {
-    return sm::ToWString("{a " + url + "}") + L"{f 微软雅黑 12}{c #FFFFFFFF}" + sm::ToWString(title) + L"{/c}{/f}{/a}";
+    return sm::ToWString("{a " + LinkTarget(url) + "}") + L"{f 微软雅黑 12}{c #FFFFFFFF}" +
+           sm::ToWString(LiteralTitle(title)) + L"{/c}{/f}{/a}";
 }
 
 int FindLanguageItem(const std::vector<const wchar_t*>& itemCodes, const std::wstring& code) {

@@ -14,7 +14,8 @@ std::wstring EngineLabelText(const std::string& engine);
 
 // The notice as a white link in the library's mark-up. The title and the
 // address are narrow texts of the ANSI code page; the font's name is written
-// as wide text, so that it stays right whatever that code page is.
+// as wide text, so that it stays right whatever that code page is. Braces of
+// the server's texts never act as mark-up.
 std::wstring HomeNoticeMarkup(const std::string& title, const std::string& url);
 
 // The index of the first item whose code equals `code`, or 0 when none does.

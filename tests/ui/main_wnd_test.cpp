@@ -421,6 +421,29 @@ TEST_F(MainWndTest, AFailedLoginShowsTheServersTextAndAnEmptyOneNothing) {
     }
 }
 
+TEST_F(MainWndTest, AUserInfoRefreshShowsTheUserAndAFailedOneChangesNothing) {
+    HWND main = Open();
+    ASSERT_TRUE(main);
+    UserInfo user;
+    user.token = "tk-info";
+    user.loginType = LOGIN_TYPE_TOKEN;
+    user.userId = "8";
+    user.nickname = "ABC";
+    ::SendMessageW(main, WM_USER_INFO, 1, reinterpret_cast<LPARAM>(&user));
+    EXPECT_FALSE(MainControl(L"login")->IsVisible());
+    EXPECT_TRUE(MainControl(L"nick")->IsVisible());
+    EXPECT_EQ(MainControl(L"nick")->GetText().Str(), L"ABC");
+    EXPECT_EQ(MainControl(L"nick")->GetFixedWidth(), 48);
+    EXPECT_EQ(SettingsFlat(), "tk-info|jap|chs|0,0,0,0|horizontal|cover|||false");
+
+    const std::string error = "network";
+    ::SendMessageW(main, WM_USER_INFO, 0, reinterpret_cast<LPARAM>(&error));
+    EXPECT_TRUE(MainControl(L"nick")->IsVisible());
+    EXPECT_EQ(MainControl(L"nick")->GetText().Str(), L"ABC");
+    EXPECT_EQ(Config().user().token(), "tk-info");
+    EXPECT_EQ(::FindWindowW(L"sunmere_common_msgbox_wnd", nullptr), nullptr);
+}
+
 TEST_F(MainWndTest, CloseOfAWindowNeverMadeOrAlreadyClosedDoesNothing) {
     MainWnd never;
     never.Close(0);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "duilib/ui_markup.h"
 
 namespace {
 
@@ -39,6 +42,37 @@ TEST(MainWndText, HomeNoticeIsAWhiteLinkInTheNoticeFont) {
     EXPECT_EQ(HomeNoticeMarkup("Hello", "https://example.com/n?a=1"),
               L"{a https://example.com/n?a=1}{f 微软雅黑 12}{c #FFFFFFFF}Hello{/c}{/f}{/a}");
     EXPECT_EQ(HomeNoticeMarkup("", ""), L"{a }{f 微软雅黑 12}{c #FFFFFFFF}{/c}{/f}{/a}");
+}
+
+// The server's texts stay text: a title cannot open a link of its own and an
+// address cannot end its tag early.
+TEST(MainWndText, HomeNoticeBracesAreNeverMarkUp) {
+    const struct {
+        const char* title;
+        const char* url;
+        const wchar_t* markup;
+    } cases[] = {
+        {"{a https://evil.example/}x{/a}", "https://example.com/",
+         L"{a https://example.com/}{f 微软雅黑 12}{c #FFFFFFFF}{{a https://evil.example/}x{{/a}{/c}{/f}{/a}"},
+        {"A {{b}} C", "https://example.com/q?x={1}",
+         L"{a https://example.com/q?x=%7B1%7D}{f 微软雅黑 12}{c #FFFFFFFF}A {{{{b}} C{/c}{/f}{/a}"},
+        {"}", "}{c #FF0000}", L"{a %7D%7Bc #FF0000%7D}{f 微软雅黑 12}{c #FFFFFFFF}}{/c}{/f}{/a}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::wstring markup = HomeNoticeMarkup(c.title, c.url);
+        EXPECT_EQ(markup, c.markup);
+        // What the window's text control makes of it: one link around the whole title.
+        DuiLib::Markup parsed = DuiLib::ParseMarkup(markup.c_str());
+        ASSERT_EQ(parsed.links.size(), 1u);
+        std::wstring shown;
+        for (const DuiLib::MarkupRun& run : parsed.runs) {
+            shown += run.text;
+            EXPECT_EQ(run.link, 0);
+            EXPECT_EQ(run.color, 0xFFFFFFFFu);
+        }
+        EXPECT_EQ(shown, std::wstring(c.title, c.title + strlen(c.title)));
+    }
 }
 
 TEST(MainWndText, LanguageSearchFindsTheCodeOrGivesTheFirstItem) {
