@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <atomic>
 #include <functional>
@@ -41,13 +42,11 @@ namespace {
 std::wstring g_outDir;
 int g_failures = 0;
 
-// The window's rectangle of the screen as a PNG (pixels read from the screen
-// DC: what the X server shows).
-bool Capture(HWND hwnd, const std::wstring& name) {
+// A rectangle of the screen as a PNG (pixels read from the screen DC: what
+// the X server shows).
+bool CaptureRect(const RECT& rc, const std::wstring& name) {
     dui_test::Pump(0);
     ::Sleep(150);
-    RECT rc;
-    ::GetWindowRect(hwnd, &rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     DuiLib::Dib32 dib = DuiLib::CreateDib32(w, h);
     if (!dib.bits) return false;
@@ -68,6 +67,13 @@ bool Capture(HWND hwnd, const std::wstring& name) {
     std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", sm::ToUtf8(path).c_str(), w, h);
     if (!ok) ++g_failures;
     return ok;
+}
+
+// The window's rectangle of the screen as a PNG.
+bool Capture(HWND hwnd, const std::wstring& name) {
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    return CaptureRect(rc, name);
 }
 
 void Hover(const ui_test::UiCaller& caller, HWND hwnd, LPCWSTR control) {
@@ -235,6 +241,21 @@ void ShootMain() {
         Hover(caller, hwnd, control);
         dui_test::Pump(200);
         Capture(hwnd, std::wstring(L"main_") + control + L"_hover");
+    }
+    // The source language's list, opened by a click, under the window's own picture.
+    dui_test::Click(ui_test::ControlCentre(caller, hwnd, L"lang_src"));
+    dui_test::Pump(300);
+    HWND list = ::FindWindowW(L"DuiLib.ComboDropDown", nullptr);
+    if (list) {
+        RECT main, drop;
+        ::GetWindowRect(hwnd, &main);
+        ::GetWindowRect(list, &drop);
+        RECT both{main.left, main.top, main.right, std::max(main.bottom, drop.bottom)};
+        CaptureRect(both, L"main_lang_list");
+        dui_test::Key(VK_ESCAPE);
+    } else {
+        std::printf("FAILED to open the language list\n");
+        ++g_failures;
     }
     UserInfo user;
     user.loginType = LOGIN_TYPE_PHONE;
