@@ -11,10 +11,8 @@ bool CreateModalPageWindow(DuiLib::CWindowWnd& page, HWND parent, LPCWSTR title)
     return true;
 }
 
-UINT RunModalPage(CommonWnd& page, ModalIcon icon) {
+UINT RunModalWindow(DuiLib::CWindowWnd& page, ModalIcon icon) {
     HWND hwnd = page.GetHWND();
-    std::function<void()> afterClose;
-    page.SetAfterCloseSink(&afterClose);
     page.CenterWindow();
     if (icon == ModalIcon::kProgram) {
         page.SetIcon(IDI_SUNMERE);
@@ -26,6 +24,13 @@ UINT RunModalPage(CommonWnd& page, ModalIcon icon) {
         ::DestroyWindow(hwnd);
         code = kModalPageNotRun;
     }
+    return code;
+}
+
+UINT RunModalPage(CommonWnd& page, ModalIcon icon) {
+    std::function<void()> afterClose;
+    page.SetAfterCloseSink(&afterClose);
+    UINT code = RunModalWindow(page, icon);
     if (afterClose) afterClose();
     return code;
 }

@@ -25,6 +25,13 @@ enum class ModalIcon { kNone, kProgram };
 bool CreateModalPageWindow(DuiLib::CWindowWnd& page, HWND parent, LPCWSTR title);
 
 // Centres the window (with the program's icon: centre, icon, centre again)
+// and runs ShowModal; a window still there when the loop ends early (WM_QUIT)
+// is destroyed. Returns the code given to Close, or kModalPageNotRun. For
+// windows that are not a CommonWnd (the region overlay); `page` must not be
+// used afterwards when it frees itself with its window.
+UINT RunModalWindow(DuiLib::CWindowWnd& page, ModalIcon icon);
+
+// Centres the window (with the program's icon: centre, icon, centre again)
 // and runs ShowModal. A window still there when the loop ends early (WM_QUIT)
 // is destroyed, so the page is freed in every case; then the action the page
 // chose on its way out (CommonWnd::CloseAndRun) runs. Returns the code given

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <atomic>
 #include <functional>
@@ -32,6 +33,8 @@
 #include "ui/main_login_wnd.h"
 #include "ui/main_logout_wnd.h"
 #include "ui/main_user_wnd.h"
+#include "logic/user_messages.h"
+#include "ui/main_wnd.h"
 #include "ui/modal_page.h"
 #include "utils/sm_string.h"
 
@@ -40,13 +43,11 @@ namespace {
 std::wstring g_outDir;
 int g_failures = 0;
 
-// The window's rectangle of the screen as a PNG (pixels read from the screen
-// DC: what the X server shows).
-bool Capture(HWND hwnd, const std::wstring& name) {
+// A rectangle of the screen as a PNG (pixels read from the screen DC: what
+// the X server shows).
+bool CaptureRect(const RECT& rc, const std::wstring& name) {
     dui_test::Pump(0);
     ::Sleep(150);
-    RECT rc;
-    ::GetWindowRect(hwnd, &rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     DuiLib::Dib32 dib = DuiLib::CreateDib32(w, h);
     if (!dib.bits) return false;
@@ -67,6 +68,13 @@ bool Capture(HWND hwnd, const std::wstring& name) {
     std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", sm::ToUtf8(path).c_str(), w, h);
     if (!ok) ++g_failures;
     return ok;
+}
+
+// The window's rectangle of the screen as a PNG.
+bool Capture(HWND hwnd, const std::wstring& name) {
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    return CaptureRect(rc, name);
 }
 
 void Hover(const ui_test::UiCaller& caller, HWND hwnd, LPCWSTR control) {
@@ -241,6 +249,58 @@ void ShootHotKeys() {
     if (held) ::UnregisterHotKey(nullptr, heldId);
 }
 
+// The main window signed out, then signed in (the account message as the
+// account manager sends it), with its hover states.
+void ShootMain() {
+    ui_test::UiCaller caller;
+    dui_test::MoveMouse(POINT{5, 5});
+    ConfigManager* config = sm::Singleton<ConfigManager>::Instance();
+    config->conf().shortcut().translate("");  // no hot-key check box in the pictures
+    config->conf().shortcut().region("");
+    MainWnd& wnd = *sm::Singleton<MainWnd>::Instance();
+    if (!wnd.Create(nullptr, L"森湄翻译", WS_POPUP, 0)) {
+        std::printf("FAILED to create the main window\n");
+        ++g_failures;
+        return;
+    }
+    wnd.CenterWindow();
+    wnd.ShowWindow(true, true);
+    HWND hwnd = wnd.GetHWND();
+    dui_test::Pump(300);
+    Capture(hwnd, L"main_signed_out");
+    for (const wchar_t* control : {L"launch", L"engine", L"region", L"login", L"lang_src"}) {
+        Hover(caller, hwnd, control);
+        dui_test::Pump(200);
+        Capture(hwnd, std::wstring(L"main_") + control + L"_hover");
+    }
+    // The source language's list, opened by a click, under the window's own picture.
+    dui_test::Click(ui_test::ControlCentre(caller, hwnd, L"lang_src"));
+    dui_test::Pump(300);
+    HWND list = ::FindWindowW(L"DuiLib.ComboDropDown", nullptr);
+    if (list) {
+        RECT main, drop;
+        ::GetWindowRect(hwnd, &main);
+        ::GetWindowRect(list, &drop);
+        RECT both{main.left, main.top, main.right, std::max(main.bottom, drop.bottom)};
+        CaptureRect(both, L"main_lang_list");
+        dui_test::Key(VK_ESCAPE);
+    } else {
+        std::printf("FAILED to open the language list\n");
+        ++g_failures;
+    }
+    UserInfo user;
+    user.loginType = LOGIN_TYPE_PHONE;
+    user.userId = "10086";
+    user.nickname = sm::ToString(L"森湄用户");
+    ::SendMessageW(hwnd, WM_USER_LOGIN, 1, reinterpret_cast<LPARAM>(&user));
+    dui_test::MoveMouse(POINT{5, 5});
+    dui_test::Pump(300);
+    Capture(hwnd, L"main_signed_in");
+    ::SendMessageW(hwnd, WM_USER_LOGOUT, 0, reinterpret_cast<LPARAM>(&user.nickname));
+    wnd.Close(0);
+    dui_test::PumpUntil([&] { return !::IsWindow(hwnd); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,5 +341,6 @@ int main(int argc, char** argv) {
           [] { OpenModalPage<MainContactWnd>(nullptr, L"森湄翻译-联系", ""); });
     ShootHotKeys();
     ShootLogin();
+    ShootMain();
     return g_failures == 0 ? 0 : 1;
 }

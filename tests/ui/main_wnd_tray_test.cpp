@@ -1,0 +1,161 @@
+// The main window's tray icon under Wine's system tray: the record it is
+// added with, the double click that brings the window back and ends float
+// mode, the menu on the context-menu event (dismissed: nothing changes), and
+// "退出", which ends the process (in a child process).
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "logic/resource_ids.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_files.h"
+#include "tests/ui/main_wnd_test_util.h"
+#include "tests/ui/page_test_util.h"
+#include "ui/result_float_wnd.h"
+#include "ui/result_wnd.h"
+
+namespace {
+
+using ui_test::Config;
+using ui_test::Main;
+
+const wchar_t kExitChild[] = L"SUNMERE_TEST_TRAY_EXIT_CHILD";
+
+std::wstring ChildWindowFile() { return sm::ExeDir() + L"\\tray_child_window.txt"; }
+
+class MainWndTrayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui_test::UseProgramResources();
+        Config().conf().shortcut().translate("");
+        Config().conf().shortcut().region("");
+    }
+    void TearDown() override { ui_test::CloseMain(); }
+};
+
+// The visible menu window of the tray, or null.
+HWND WaitForMenu(int maxMs = 5000) { return ui_test::WaitForWindow(L"#32768", maxMs); }
+
+// Whether the shell still holds an icon of `hwnd` with the main window's id.
+bool TrayHasIcon(HWND hwnd) {
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof(data);
+    data.hWnd = hwnd;
+    data.uID = 3;
+    data.uFlags = NIF_TIP;
+    wcscpy(data.szTip, L"probe");
+    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+TEST_F(MainWndTrayTest, IconIsAddedWithTheRecordAndRemovedWithTheWindow) {
+    HWND hwnd = ui_test::OpenMain();
+    ASSERT_TRUE(hwnd);
+    const NOTIFYICONDATAW& tray = Main().TrayRecord();
+    EXPECT_EQ(tray.cbSize, 976u);
+    EXPECT_EQ(tray.hWnd, hwnd);
+    EXPECT_EQ(tray.uID, 3u);
+    EXPECT_EQ(tray.uFlags, 0x87u);
+    EXPECT_EQ(tray.uCallbackMessage, 32771u);
+    EXPECT_EQ(std::wstring(tray.szTip), L"森湄翻译器");
+    EXPECT_EQ(tray.hIcon, ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SUNMERE)));
+    EXPECT_NE(tray.hIcon, nullptr);
+    EXPECT_EQ(tray.uVersion, 4u);
+    EXPECT_TRUE(TrayHasIcon(hwnd));
+
+    // A second install changes nothing.
+    NOTIFYICONDATAW before = tray;
+    EXPECT_TRUE(Main().InitTray());
+    EXPECT_EQ(std::memcmp(&before, &Main().TrayRecord(), sizeof(before)), 0);
+
+    ui_test::CloseMain();
+    EXPECT_EQ(Main().TrayRecord().cbSize, 0u);
+    EXPECT_EQ(Main().TrayRecord().hWnd, nullptr);
+    EXPECT_FALSE(TrayHasIcon(hwnd));
+    Main().UninitTray();  // a second removal sees the empty record
+    EXPECT_EQ(Main().TrayRecord().cbSize, 0u);
+}
+
+TEST_F(MainWndTrayTest, DoubleClickShowsTheMainWindowAndEndsFloatMode) {
+    ResultWnd& result = *sm::Singleton<ResultWnd>::Instance();
+    if (!::IsWindow(result.GetHWND())) result.Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW);
+    HWND hwnd = ui_test::OpenMain();
+    ASSERT_TRUE(hwnd);
+    Main().ShowWindow(false, false);
+    result.Begin();
+    ASSERT_TRUE(result.Float());
+    HWND ball = result.Float()->GetHWND();
+    dui_test::Pump(100);
+    ASSERT_TRUE(::IsWindowVisible(ball));
+
+    // Other events leave everything as it is.
+    for (UINT event : {static_cast<UINT>(WM_LBUTTONDOWN), static_cast<UINT>(WM_LBUTTONUP),
+                       static_cast<UINT>(NIN_SELECT), static_cast<UINT>(WM_MOUSEMOVE)}) {
+        ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(event, 3));
+    }
+    dui_test::Pump(300);
+    EXPECT_FALSE(::IsWindowVisible(hwnd));
+    EXPECT_TRUE(::IsWindowVisible(ball));
+
+    ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_LBUTTONDBLCLK, 3));
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(hwnd) && !::IsWindow(ball); }, 5000));
+    EXPECT_EQ(result.Float(), nullptr);
+}
+
+TEST_F(MainWndTrayTest, ContextMenuShowsTheMenuAndDismissingItChangesNothing) {
+    HWND hwnd = ui_test::OpenMain();
+    ASSERT_TRUE(hwnd);
+    std::atomic<bool> done{false};
+    HWND menu = nullptr;
+    std::thread driver([&] {
+        menu = WaitForMenu();
+        if (menu) dui_test::Key(VK_ESCAPE);
+        ui_test::WaitGone(menu);
+        done = true;
+    });
+    ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_CONTEXTMENU, 3));
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return done.load(); }, 20000));
+    driver.join();
+    EXPECT_NE(menu, nullptr);
+    EXPECT_TRUE(::IsWindow(hwnd));
+    EXPECT_EQ(Main().TrayRecord().cbSize, 976u);
+    EXPECT_TRUE(TrayHasIcon(hwnd));
+}
+
+// Child: the main window's menu, "退出" chosen with the keyboard. The process
+// ends inside the menu's handler, so reaching the end of the test fails it.
+TEST_F(MainWndTrayTest, ChildExitFromTheMenu) {
+    if (!sm_test::InTestChild(kExitChild)) GTEST_SKIP() << "child only";
+    HWND hwnd = ui_test::OpenMain();
+    ASSERT_TRUE(hwnd);
+    ASSERT_TRUE(sm_test::WriteFileBytes(ChildWindowFile(), std::to_string(reinterpret_cast<uintptr_t>(hwnd))));
+    std::thread driver([] {
+        if (!WaitForMenu()) return;
+        dui_test::Key(VK_DOWN);
+        dui_test::Key(VK_RETURN);
+    });
+    driver.detach();
+    ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_CONTEXTMENU, 3));
+    dui_test::PumpUntil([] { return false; }, 20000);
+    ADD_FAILURE() << "the process did not end";
+    std::exit(3);
+}
+
+// The shell drops the icons of a window that is gone, so what the parent can
+// see is the child's way out: exit code 0 from inside the menu's handler (a
+// child that got back from the menu fails with 3, one that crashed with its
+// exception code).
+TEST_F(MainWndTrayTest, ExitFromTheMenuEndsTheProcess) {
+    if (sm_test::InTestChild(kExitChild)) GTEST_SKIP() << "parent only";
+    sm_test::RemoveTree(ChildWindowFile());
+    EXPECT_EQ(sm_test::RunTestChild(kExitChild, L"MainWndTrayTest.ChildExitFromTheMenu"), 0u);
+    EXPECT_FALSE(sm_test::ReadFileBytes(ChildWindowFile()).empty());  // the child got as far as its window
+}
+
+}  // namespace

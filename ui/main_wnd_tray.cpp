@@ -1,0 +1,89 @@
+// MainWnd: the icon in the taskbar's notification area and its menu, the
+// program's only way out.
+
+#include <cstring>
+
+#include "logic/resource_ids.h"
+#include "ui/main_wnd.h"
+#include "utils/sm_log.h"
+
+namespace {
+
+constexpr UINT kTrayIconId = 3;
+constexpr wchar_t kTrayTip[] = L"森湄翻译器";
+
+}  // namespace
+
+bool MainWnd::InitTray() {
+    if (m_tray.cbSize != 0) {
+        SM_LOG_WARN("already init tray");
+        return true;
+    }
+    m_tray.cbSize = sizeof(NOTIFYICONDATAW);
+    m_tray.hWnd = m_hWnd;
+    m_tray.uID = kTrayIconId;
+    m_tray.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+    m_tray.uCallbackMessage = WM_TRAY_ICON;
+    wcsncpy(m_tray.szTip, kTrayTip, ARRAYSIZE(m_tray.szTip) - 1);
+    m_tray.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SUNMERE));
+    if (!::Shell_NotifyIconW(NIM_ADD, &m_tray)) {
+        SM_LOG_ERROR("Shell_NotifyIcon add failed");
+        std::memset(&m_tray, 0, sizeof(m_tray));
+        return false;
+    }
+    m_tray.uVersion = NOTIFYICON_VERSION_4;
+    ::Shell_NotifyIconW(NIM_SETVERSION, &m_tray);
+    return true;
+}
+
+void MainWnd::UninitTray() {
+    if (m_tray.cbSize == 0) return;
+    if (!::Shell_NotifyIconW(NIM_DELETE, &m_tray)) {
+        SM_LOG_ERROR("Shell_NotifyIcon delete failed");
+        return;
+    }
+    std::memset(&m_tray, 0, sizeof(m_tray));
+}
+
+LRESULT MainWnd::OnTray(WPARAM, LPARAM lParam) {
+    switch (LOWORD(lParam)) {
+        case WM_CONTEXTMENU:
+            TrayMenu();
+            break;
+        case WM_LBUTTONDBLCLK:
+            ShowWindow(true, true);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void MainWnd::TrayMenu() {
+    POINT pt{0, 0};
+    if (!::GetCursorPos(&pt)) {
+        SM_LOG_ERROR("GetCursorPos failed, last error {}", ::GetLastError());
+        pt = POINT{0, 0};
+    }
+    HMENU menu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    if (!menu) {
+        SM_LOG_ERROR("LoadMenu failed, last error {}", ::GetLastError());
+        return;
+    }
+    HMENU popup = ::GetSubMenu(menu, 0);
+    if (!popup) {
+        SM_LOG_ERROR("GetSubMenu 0 failed");
+        ::DestroyMenu(menu);
+        return;
+    }
+    if (!::SetForegroundWindow(m_hWnd)) SM_LOG_ERROR("SetForegroundWindow failed");
+    UINT command = static_cast<UINT>(
+        ::TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd, nullptr));
+    if (command != 0) {
+        // The menu holds only "exit": the icon goes, then the process at once.
+        UninitTray();
+        ::PostQuitMessage(0);
+        ::ExitProcess(0);
+    }
+    ::DestroyMenu(menu);
+}
