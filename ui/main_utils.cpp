@@ -1,4 +1,4 @@
-#include "logic/main_utils.h"
+#include "ui/main_utils.h"
 
 #include <windows.h>
 
@@ -43,4 +43,8 @@ bool InitLog() {
     spdlog::set_pattern("[%L][%x %X.%e][%t][%5o][%s:%#][%!] %v", spdlog::pattern_time_type::local);
     spdlog::set_level(spdlog::level::info);
     return true;
+}
+
+void SetUpCrashHandler() {
+    // wired when the crash handler lands
 }
