@@ -1,6 +1,6 @@
 // The start-up and shut-down order of the process, each case in a fresh child
-// process (single instances, COM and libcurl are per process) started from a
-// copy of this executable in a folder of its own, so that each case has its
+// process (single instances, COM and libcurl are per process) started from
+// a copy of this executable in a folder of its own, so that each case has its
 // own log folder, settings file and skins. The child runs StartupChild.Run,
 // which runs the real sequence with at most one step replaced; the parent
 // reads the child's log and the stand-in's recorded requests.
@@ -172,8 +172,8 @@ class StartupTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(sm_test::StandInReset()); }
 
-    // A fresh folder for the case with a copy of this executable and, unless
-    // `skins` is false, the skins beside it.
+    // A fresh folder for the case with a copy of this executable (removed
+    // after the run) and, unless `skins` is false, the skins beside it.
     static std::wstring Prepare(const std::wstring& name, bool skins = true) {
         const std::wstring dir = sm::ExeDir() + L"\\startup\\" + name;
         EXPECT_TRUE(sm_test::RemoveTree(dir));
@@ -193,6 +193,9 @@ class StartupTest : public ::testing::Test {
         const DWORD code =
             sm_test::RunChild(dir + L"\\startup_child.exe", L"--gtest_filter=StartupChild.Run", dir, kChildWaitMs);
         ::SetEnvironmentVariableW(kCaseVariable, nullptr);
+        // The copy is large (debug information): gone as soon as the child has let it go.
+        const std::wstring child = dir + L"\\startup_child.exe";
+        EXPECT_TRUE(sm_test::WaitUntil([&] { return ::DeleteFileW(child.c_str()) != 0; }));
         return code;
     }
 
