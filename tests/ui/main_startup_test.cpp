@@ -318,6 +318,23 @@ TEST_F(StartupTest, FailureBeforeTheSettingsSkipsTheRestAndLeavesTheSettingsFile
     }
 }
 
+TEST_F(StartupTest, SettingsThatCanBeNeitherReadNorWrittenStopTheStartBeforeTheWindows) {
+    const std::wstring dir = Prepare(L"fail_config");
+    const std::wstring settings = dir + L"\\sunmere.xml";
+    ASSERT_TRUE(::CreateDirectoryW(settings.c_str(), nullptr)) << "a folder in the settings file's place";
+
+    ASSERT_EQ(Run(dir, L"plain"), 0u);
+    const std::vector<LogLine> lines = Log(dir);
+    const std::vector<Expected> expected =
+        Join({{"wWinMain", "curl init ok"}, {"wWinMain", "init config manager failed"}}, kShutDown);
+    EXPECT_EQ(MissingInOrder(lines, expected), "") << Dump(lines);
+    for (const char* skipped : {"config manager init ok", "dui init ok", "user manager init ok", "msg loop begin"})
+        EXPECT_EQ(Count(lines, skipped), 0) << skipped;
+    EXPECT_EQ(Count(lines, "settings were never loaded, not saved"), 1);
+    const DWORD attributes = ::GetFileAttributesW(settings.c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
 TEST_F(StartupTest, FailedCoInitializeMakesNoWindowAndTakesTheWindowsDownOnce) {
     const std::wstring dir = Prepare(L"com");
     ASSERT_EQ(Run(dir, L"com"), 0u) << "see the child's checks: no window, the caller's apartment kept";
