@@ -6,12 +6,13 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "logic/main_utils.h"
 #include "logic/user_qq.h"
 #include "logic/user_wechat.h"
 #include "tests/support/account_test.h"
@@ -356,9 +357,16 @@ TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
 // workers log on their way out. A hang there is caught by the child's bound.
 constexpr wchar_t kExitChild[] = L"SUNMERE_QR_LOGIN_EXIT_CHILD";
 
+// A file logger as the program's own, the default until the process ends.
+void StartFileLog() {
+    const std::string path = sm::ToString(sm::LogDir() + L"\\qr_login_exit.log");
+    spdlog::set_default_logger(spdlog::basic_logger_mt("qr login exit", path, true));
+    spdlog::flush_on(spdlog::level::debug);
+}
+
 // Starts the program's pieces as wWinMain does and a QQ sign-in.
 void StartQQSignIn() {
-    ASSERT_TRUE(InitLog());
+    StartFileLog();
     ASSERT_TRUE(sm::Singleton<sm::Http>::Instance()->Init(3000));
     ASSERT_TRUE(sm::Singleton<UserManager>::Instance()->Open());
     ASSERT_TRUE(sm::Singleton<UserManager>::Instance()->LoginQQ());

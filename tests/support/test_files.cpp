@@ -30,6 +30,18 @@ bool RemoveTree(const std::wstring& path) {
     return RemoveDirectoryW(path.c_str()) != 0;
 }
 
+bool CopyTree(const std::wstring& from, const std::wstring& to) {
+    const DWORD attributes = GetFileAttributesW(from.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
+    if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    bool copied = true;
+    for (const std::wstring& name : ListDir(from, L"*")) {
+        if (name != L"." && name != L"..") copied = CopyTree(from + L"\\" + name, to + L"\\" + name) && copied;
+    }
+    return copied;
+}
+
 std::vector<std::wstring> ListDir(const std::wstring& dir, const std::wstring& pattern) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data{};

@@ -10,6 +10,9 @@ std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 // Removes a file or a folder with everything below it; true when nothing is left.
 bool RemoveTree(const std::wstring& path);
+// Copies a file, or a folder with everything below it, to `to` (made when
+// missing); true when everything was copied.
+bool CopyTree(const std::wstring& from, const std::wstring& to);
 // Names (not paths) of the entries of `dir` matching `pattern` ("*.log").
 std::vector<std::wstring> ListDir(const std::wstring& dir, const std::wstring& pattern);
 // Splits text into lines without their line ends.

@@ -1,4 +1,4 @@
-#include "logic/main_utils.h"
+#include "ui/main_utils.h"
 
 #include <windows.h>
 
