@@ -293,6 +293,40 @@ TEST_F(MainSettingsWndTest, AReplyAfterThePageClosedIsDropped) {
     EXPECT_EQ(::FindWindowW(kNoUpdateClass, nullptr), nullptr);
 }
 
+TEST_F(MainSettingsWndTest, AReplyStillQueuedWhenThePageIsDestroyedIsFreedThere) {
+    // Held back long enough for the UI thread to be inside the call below
+    // when the reply comes.
+    ASSERT_TRUE(sm_test::StandInScript({{"method", "GET"},
+                                        {"path", "/app/update"},
+                                        {"times", 1},
+                                        {"delay_ms", 2000},
+                                        {"json", VersionReplyJson(sm::VersionNumber() + 1)}}));
+    bool queued = false;
+    int freedBefore = SettingsPage::freed;
+    RunSettings([&](HWND settings) {
+        if (!ui_test::ClickControl(caller_, settings, L"check")) return false;
+        // The click has been handled once the request is there; its answer
+        // is still held back.
+        if (!sm_test::WaitUntil([] { return sm_test::StandInRequests().size() == 1; })) return false;
+        // On the UI thread: wait until the reply is in the queue, then destroy
+        // the page before it is handled.
+        caller_.Call([&] {
+            MSG msg;
+            sm_test::WaitUntil([&] {
+                queued = ::PeekMessageW(&msg, settings, WM_VERSION_INFO, WM_VERSION_INFO, PM_NOREMOVE) != FALSE;
+                return queued;
+            });
+            ::DestroyWindow(settings);
+        });
+        return ui_test::WaitGone(settings);
+    });
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(SettingsPage::freed, freedBefore + 1);
+    EXPECT_EQ(sm_test::AccountLog().Count("1 version replies dropped, the settings page is closing"), 1);
+    dui_test::Pump(200);
+    EXPECT_EQ(::FindWindowW(kUpdateClass, nullptr), nullptr);
+}
+
 TEST_F(MainSettingsWndTest, ASecondReplyWhileAResultPageIsOpenIsDropped) {
     ASSERT_TRUE(sm_test::StandInScript({{"method", "GET"},
                                         {"path", "/app/update"},
