@@ -14,6 +14,7 @@
 #include "ui/main_hotkey_wnd.h"
 #include "ui/main_login_wnd.h"
 #include "ui/main_region_wnd.h"
+#include "ui/main_settings_wnd.h"
 #include "ui/main_user_wnd.h"
 #include "ui/main_wnd_text.h"
 #include "ui/modal_page.h"
@@ -179,6 +180,9 @@ void MainWnd::Notify(DuiLib::TNotifyUI& msg) {
         OnRegion();
     } else if (name == L"effect") {
         OpenModalPage<MainEffectWnd>(m_hWnd, L"森湄翻译-效果", "create main effect window failed, no enough memory");
+    } else if (name == L"settings") {
+        OpenModalPage<MainSettingsWnd>(m_hWnd, L"森湄翻译-设置",
+                                       "create main settings window failed, no enough memory");
     } else if (name == L"hotkey") {
         ShowHotKeyWnd();
     } else if (name == L"launch") {

@@ -1,7 +1,7 @@
 # Not a test: writes PNGs of the program's windows (scripts/screenshots runs it).
 add_executable(ui_screenshots ${CMAKE_CURRENT_LIST_DIR}/ui_screenshots.cpp ${CMAKE_SOURCE_DIR}/tests/ui/ui_test_util.cpp
                ${CMAKE_SOURCE_DIR}/tests/duilib/dui_test_window.cpp
-               $<TARGET_OBJECTS:sunmere_shell_resources>)
+               $<TARGET_OBJECTS:sunmere_shell_resources> $<TARGET_OBJECTS:sunmere_version>)
 target_link_libraries(ui_screenshots PRIVATE sunmere_ui sunmere_test_support)
 target_compile_options(ui_screenshots PRIVATE ${SUNMERE_WARNINGS_AS_ERRORS})
 set_target_properties(ui_screenshots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/ui_screenshots)

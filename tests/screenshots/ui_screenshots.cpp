@@ -32,6 +32,9 @@
 #include "ui/main_hotkey_wnd.h"
 #include "ui/main_login_wnd.h"
 #include "ui/main_logout_wnd.h"
+#include "ui/main_noupdate_wnd.h"
+#include "ui/main_settings_wnd.h"
+#include "ui/main_update_wnd.h"
 #include "ui/main_user_wnd.h"
 #include "logic/user_messages.h"
 #include "ui/main_wnd.h"
@@ -340,6 +343,16 @@ int main(int argc, char** argv) {
     Shoot(L"sunmere_main_contact_wnd", L"main_contact", {L"qq"}, L"close",
           [] { OpenModalPage<MainContactWnd>(nullptr, L"森湄翻译-联系", ""); });
     ShootHotKeys();
+    Shoot(L"sunmere_main_settings_wnd", L"main_settings", {L"check", L"close"}, L"close",
+          [] { OpenModalPage<MainSettingsWnd>(nullptr, L"森湄翻译-设置", ""); });
+    Shoot(L"sunmere_main_update_wnd", L"main_update", {L"download"}, L"close", [] {
+        OpenModalPage<MainUpdateWnd>(
+            nullptr, L"森湄翻译-有更新", "", "1.1.0",
+            sm::ToString(L"1. 新增火山引擎文字识别\n2. 竖排文字的译文按列显示\n3. 修复若干问题"),
+            "https://www.sunmere.com/download/sunmere-setup.exe");
+    });
+    Shoot(L"sunmere_main_noupdate_wnd", L"main_noupdate", {L"ok"}, L"ok",
+          [] { OpenModalPage<MainNoUpdateWnd>(nullptr, L"森湄翻译-无更新", ""); });
     ShootLogin();
     ShootMain();
     return g_failures == 0 ? 0 : 1;

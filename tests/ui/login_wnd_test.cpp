@@ -17,8 +17,10 @@
 #include "tests/support/test_files.h"
 #include "tests/support/url_scheme.h"
 #include "tests/support/standin_accounts.h"
+#include "tests/ui/legal_pages.h"
 #include "tests/ui/page_test_util.h"
 #include "utils/sm_env.h"
+#include "utils/sm_string.h"
 
 namespace {
 
@@ -192,9 +194,76 @@ TEST_F(LoginWndTest, PhoneLoginFailureReenablesSuccessHidesLogoutClears) {
         EXPECT_TRUE(Enabled(name));
 }
 
+TEST_F(LoginWndTest, AFailedCodeRequestAfterTheCountdownEndedShowsNothing) {
+    ASSERT_TRUE(sm_test::StandInScript({{"method", "POST"},
+                                        {"path", "/sms/send/code"},
+                                        {"times", 1},
+                                        {"delay_ms", 3000},
+                                        {"json", {{"code", 1}, {"msg", "发送过于频繁，请稍后再试"}}}}));
+    Control(L"phone")->SetText(L"13812345678");
+    const size_t before = listener.Messages().size();
+    ASSERT_TRUE(ClickAndWait(L"gencode", [&] { return Text(L"gencode") == L"60"; }));
+    // The countdown runs out while the server has not answered yet.
+    ASSERT_NE(::SetTimer(Hwnd(), LoginWnd::kCountdownTimer, 0x7FFFFFFF, nullptr), 0u);
+    for (int tick = 0; tick < LoginWnd::kCountdownSeconds; ++tick) {
+        ::SendMessageW(Hwnd(), WM_TIMER, LoginWnd::kCountdownTimer, 0);
+    }
+    ASSERT_EQ(Text(L"gencode"), L"获取验证码");
+    ASSERT_TRUE(Enabled(L"gencode"));
+    ASSERT_EQ(sm_test::StandInRequests().size(), 1u) << "the request is still waiting for its answer";
+
+    // Its late refusal stops no timer: logged, no box, nothing changed.
+    auto killFailed = [] {
+        for (const auto& line : sm_test::AccountLog().Lines()) {
+            if (line.file == "login_wnd.cpp" && line.text.rfind("KillTimer failed, last error ", 0) == 0) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(dui_test::PumpUntil(killFailed, 15000));
+    ASSERT_TRUE(listener.WaitForCount(before + 1));
+    EXPECT_EQ(listener.Messages()[before].message, static_cast<UINT>(WM_USER_PHONE_CODE));
+    EXPECT_EQ(listener.Messages()[before].wParam, 0u);
+    dui_test::Pump(200);
+    EXPECT_EQ(::FindWindowW(L"sunmere_common_msgbox_wnd", nullptr), nullptr);
+    EXPECT_EQ(Text(L"gencode"), L"获取验证码");
+    for (LPCWSTR name : {L"phone", L"code", L"gencode", L"login"}) EXPECT_TRUE(Enabled(name));
+    EXPECT_TRUE(::IsWindowVisible(Hwnd()));
+}
+
+TEST_F(LoginWndTest, QqAndWechatHandTheLoginOverAndHide) {
+    const std::wstring opened = sm::ExeDir() + L"\\opened_url.txt";
+    sm_test::PrivateUrlScheme scheme(L"smtest", opened);
+    ASSERT_TRUE(scheme.Ok());
+    for (const char* kind : {"qq", "wechat"}) {
+        SCOPED_TRACE(kind);
+        ::DeleteFileW(opened.c_str());
+        ASSERT_TRUE(sm_test::StandInReset());
+        ASSERT_TRUE(sm_test::StandInAccounts({{"page_url", "smtest://login/page"}}));
+        wnd_->ShowWindow(true, true);
+        SetAgree(true);
+        const size_t before = listener.Messages().size();
+        ASSERT_TRUE(ClickAndWait(sm::ToWString(kind).c_str(), [&] { return !::IsWindowVisible(Hwnd()); }));
+
+        // The account thread opened the login page and got the token.
+        ASSERT_TRUE(dui_test::PumpUntil([&] { return listener.Messages().size() > before; }, 30000));
+        const sm_test::AccountMessage m = listener.Messages()[before];
+        EXPECT_EQ(m.message, static_cast<UINT>(WM_USER_LOGIN));
+        EXPECT_EQ(m.wParam, 1u) << m.text;
+        EXPECT_EQ(m.user.token.rfind(std::string("smtk-") + kind + "-", 0), 0u) << m.user.token;
+        EXPECT_GE(sm_test::StandInQrPolls(kind), 1);
+        EXPECT_EQ(sm_test::ReadFileBytes(opened).rfind("smtest://login/page?state=", 0), 0u);
+        EXPECT_FALSE(::IsWindowVisible(Hwnd()));
+
+        // The logout reaches this window too: it unselects the agreement.
+        Manager().Logout("next");
+        auto* agree = static_cast<DuiLib::COptionUI*>(Control(L"agree"));
+        ASSERT_TRUE(dui_test::PumpUntil([&] { return !agree->IsSelected(); }, 10000));
+    }
+    ::DeleteFileW(opened.c_str());
+}
+
 // The login window's own skin with its agreement addresses moved to a
 // private scheme, whose handler records what "the browser" was asked to open.
-const char kRealPages[] = "https://www.sunmere.com/agreement/";
 const char kTestPages[] = "smtest://agreement/";
 
 class LoginWithTestLinks : public LoginWnd {
@@ -206,8 +275,9 @@ class LoginWndLinkTest : public LoginWndTest {
   protected:
     std::unique_ptr<LoginWnd> MakeWindow() override {
         std::string skin = sm_test::ReadFileBytes(ui_test::ResourceDir() + L"login\\ui.xml");
-        for (size_t at = skin.find(kRealPages); at != std::string::npos; at = skin.find(kRealPages, at)) {
-            skin.replace(at, sizeof(kRealPages) - 1, kTestPages);
+        const std::string real = ui_test::kLegalPagesBase;
+        for (size_t at = skin.find(real); at != std::string::npos; at = skin.find(real, at)) {
+            skin.replace(at, real.size(), kTestPages);
         }
         EXPECT_TRUE(sm_test::WriteFileBytes(ui_test::ResourceDir() + L"login\\test_links.xml", skin));
         return std::make_unique<LoginWithTestLinks>();
@@ -250,6 +320,20 @@ TEST_F(LoginWndLinkTest, AgreementLinksOpenTheirPagesInTheBrowser) {
         EXPECT_EQ(opened, expected[index]);
     }
     ::DeleteFileW(output.c_str());
+}
+
+// Both windows that link to the legal pages use the maker's addresses.
+TEST(LegalPages, SkinsLinkTheMakersAddresses) {
+    ui_test::UseProgramResources();
+    for (const wchar_t* file : {L"main\\settings.xml", L"login\\ui.xml"}) {
+        const std::string skin = sm_test::ReadFileBytes(ui_test::ResourceDir() + file);
+        SCOPED_TRACE(sm::ToUtf8(file));
+        EXPECT_NE(skin.find(std::string("{a ") + ui_test::kUserAgreementUrl + "}《用户协议》{/a}"), std::string::npos);
+        EXPECT_NE(skin.find(std::string("{a ") + ui_test::kPrivacyPolicyUrl + "}《隐私政策》{/a}"), std::string::npos);
+        int links = 0;
+        for (size_t at = skin.find("{a "); at != std::string::npos; at = skin.find("{a ", at + 1)) ++links;
+        EXPECT_EQ(links, 2) << "no other link";
+    }
 }
 
 }  // namespace

@@ -26,9 +26,8 @@ class MainUserWndTest : public sm_test::AccountTest {
     void SetUp() override {
         sm_test::AccountTest::SetUp();
         ui_test::UseProgramResources();
-        opener_ = std::make_unique<dui_test::TestWindow>(
-            u8R"(<Window size="600,400"><VerticalLayout bkcolor="#FFF5F7FA"/></Window>)");
-        ASSERT_TRUE(opener_->Open(200, 150));
+        opener_ = ui_test::OpenOpenerWindow();
+        ASSERT_TRUE(opener_);
     }
     void TearDown() override {
         dui_test::LeftUp();

@@ -357,6 +357,7 @@ TEST_F(MainWndTest, EveryPageButtonOpensItsPageOverTheMainWindow) {
         {L"engine", L"sunmere_main_engine_wnd", L"森湄翻译-引擎", false},
         {L"effect", L"sunmere_main_effect_wnd", L"森湄翻译-效果", false},
         {L"hotkey", L"sunmere_main_shortcut_wnd", L"森湄翻译-快捷键", false},
+        {L"settings", L"sunmere_main_settings_wnd", L"森湄翻译-设置", false},
         {L"region", L"sunmere_main_region_wnd", L"森湄翻译-区域", true},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,10 @@
 #include "ui/main_hotkey_wnd.h"
 #include "ui/main_login_wnd.h"
 #include "ui/main_logout_wnd.h"
+#include "ui/main_noupdate_wnd.h"
 #include "ui/main_region_wnd.h"
+#include "ui/main_settings_wnd.h"
+#include "ui/main_update_wnd.h"
 #include "ui/main_user_wnd.h"
 #include "ui/modal_page.h"
 #include "utils/sm_env.h"
@@ -70,6 +73,14 @@ const PageCase kPages[] = {
     CommonPage<MainLogoutWnd>("logout", L"sunmere_main_logout_wnd", L"森湄翻译-信息", Leave::kPostClose),
     CommonPage<MainContactWnd>("contact", L"sunmere_main_contact_wnd", L"森湄翻译-联系", Leave::kClickClose),
     CommonPage<MainHotKeyWnd>("hotkey", L"sunmere_main_shortcut_wnd", L"森湄翻译-快捷键", Leave::kClickClose),
+    CommonPage<MainSettingsWnd>("settings", L"sunmere_main_settings_wnd", L"森湄翻译-设置", Leave::kClickClose),
+    CommonPage<MainNoUpdateWnd>("noupdate", L"sunmere_main_noupdate_wnd", L"森湄翻译-无更新", Leave::kClickClose),
+    PageCase{"update", L"sunmere_main_update_wnd", Leave::kClickClose,
+             [](HWND opener) {
+                 OpenModalPage<ui_test::CountedPage<MainUpdateWnd>>(opener, L"森湄翻译-有更新", "create page failed",
+                                                                    "1.1.0", "desc", "https://www.sunmere.com/d");
+             },
+             [] { return ui_test::CountedPage<MainUpdateWnd>::freed; }},
     PageCase{"region_overlay", L"sunmere_main_region_wnd", Leave::kPostClose, OpenRegionOverlay,
              [] { return ui_test::CountedPage<MainRegionWnd>::freed; }},
     PageCase{"msgbox", L"sunmere_common_msgbox_wnd", Leave::kClickOk,

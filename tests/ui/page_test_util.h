@@ -16,6 +16,7 @@ namespace ui_test {
 template <class Page>
 class CountedPage : public Page {
   public:
+    using Page::Page;
     ~CountedPage() override { ++freed; }
     static int freed;
 };

@@ -127,11 +127,18 @@ LRESULT CALLBACK CloseRecorder::Hook(int code, WPARAM wParam, LPARAM lParam) {
 
 int LiveToken::live = 0;
 
+std::unique_ptr<dui_test::TestWindow> OpenOpenerWindow() {
+    auto opener = std::make_unique<dui_test::TestWindow>(
+        u8R"(<Window size="600,400"><VerticalLayout bkcolor="#FFF5F7FA"/></Window>)");
+    if (opener->Open(200, 150)) return opener;
+    ADD_FAILURE() << "the opener window did not open";
+    return nullptr;
+}
+
 void OpenerTest::SetUp() {
     UseProgramResources();
-    opener_ = std::make_unique<dui_test::TestWindow>(
-        u8R"(<Window size="600,400"><VerticalLayout bkcolor="#FFF5F7FA"/></Window>)");
-    ASSERT_TRUE(opener_->Open(200, 150));
+    opener_ = OpenOpenerWindow();
+    ASSERT_TRUE(opener_);
 }
 
 void OpenerTest::TearDown() {

@@ -90,6 +90,10 @@ struct LiveToken {
     LiveToken& operator=(const LiveToken&) = default;
 };
 
+// A visible 600x400 window at (200, 150) for pages and boxes to open over;
+// null (a test failure) when it cannot be opened.
+std::unique_ptr<dui_test::TestWindow> OpenOpenerWindow();
+
 // A fixture with the program's resources and a visible 600x400 opener window
 // at (200, 150) for the pages and boxes a test opens.
 class OpenerTest : public ::testing::Test {
