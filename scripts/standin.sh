@@ -55,6 +55,15 @@ sunmere_standin_start() {
     export SUNMERE_STANDIN_CA="Z:${ca//\//\\}"
 }
 
+# The environment a Windows program of the project runs in under Wine: the
+# project's prefix, no debug output, no Mono or Gecko installer, and the locale
+# given (zh_CN.UTF-8 gives the ANSI code page 936 of a Chinese Windows).
+# scripts/run, scripts/wine-test and through it every test use it.
+sunmere_wine_env() {
+    export WINEPREFIX="$SUNMERE_WINEPREFIX" WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+    export LC_ALL="$1"
+}
+
 sunmere_standin_stop() {
     if [ -n "${SUNMERE_STANDIN_PID:-}" ]; then
         kill "$SUNMERE_STANDIN_PID" 2>/dev/null || true

@@ -1,0 +1,212 @@
+// The whole road of a user, against the real program: sign in by phone code,
+// choose English to Spanish, drag the region over two English lines, launch,
+// translate with the hot key on the X display, back to the ball with Escape,
+// and exit from the tray menu. Each step leaves a screenshot road-*.bmp.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/config/settings_test_util.h"
+#include "tests/duilib/dui_test_window.h"
+#include "tests/road/road_program.h"
+#include "tests/support/standin.h"
+#include "tests/ui/ui_test_util.h"
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"sunmere_main_wnd";
+constexpr wchar_t kLoginClass[] = L"sunmere_login_wnd";
+constexpr wchar_t kRegionClass[] = L"sunmere_main_region_wnd";
+constexpr wchar_t kFloatClass[] = L"sunmere_result_float_wnd";
+constexpr wchar_t kResultClass[] = L"sunmere_result_wnd";
+constexpr wchar_t kBoxClass[] = L"sunmere_common_msgbox_wnd";
+constexpr wchar_t kComboClass[] = L"DuiLib.ComboDropDown";
+constexpr UINT kTrayMessage = 32771;  // the main window's tray callback
+constexpr int kItemHeight = 32;       // a combo item's height in the drop-down
+constexpr int kEnglishItem = 2;       // 英语 in the main window's combos
+constexpr int kSpanishItem = 6;       // 西班牙语
+
+// The test window: white, the two English lines in black, 40-pixel Tahoma.
+constexpr POINT kTextAt{60, 120};
+constexpr SIZE kTextSize{640, 200};
+const char kTextSkin[] = R"(<Window size="640,200"><Font id="0" name="Tahoma" size="40" default="true"/>
+<VerticalLayout bkcolor="#FFFFFFFF" inset="30,30,30,30" childpadding="30">
+<Label name="line1" height="55" textcolor="#FF000000" text="The cat is red"/>
+<Label name="line2" height="55" textcolor="#FF000000" text="The house is big"/>
+</VerticalLayout></Window>)";
+// The region dragged on the overlay: the test window less a 10-pixel margin.
+constexpr RECT kRegion{kTextAt.x + 10, kTextAt.y + 10, kTextAt.x + kTextSize.cx - 10, kTextAt.y + kTextSize.cy - 10};
+
+bool HasRequest(const nlohmann::json& requests, const std::string& path, const std::string& part = "") {
+    for (const auto& r : requests) {
+        if (r["path"] != path) continue;
+        const std::string all = r["query"].get<std::string>() + "&" + r["body"].get<std::string>();
+        if (all.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool HasOcrRequest(const nlohmann::json& requests) {
+    return HasRequest(requests, "/ocrapi") || HasRequest(requests, "/rest/2.0/ocr/v1/general") ||
+           HasRequest(requests, "/", "Action=OCRNormal");
+}
+
+// Opens a combo of the main window and picks the item at `index` with a click.
+bool PickComboItem(HWND main, LPCWSTR combo, int index) {
+    if (!road::ClickSkinControl(main, L"main/ui.xml", combo)) return false;
+    HWND drop = road::WaitVisible(kComboClass, 5000);
+    if (!drop) return false;
+    RECT rc{};
+    ::GetWindowRect(drop, &rc);
+    dui_test::Click(POINT{(rc.left + rc.right) / 2, rc.top + 1 + index * kItemHeight + kItemHeight / 2});
+    return road::WaitHidden(kComboClass, 5000);
+}
+
+// A real left drag over `rc` in small steps.
+void Drag(const RECT& rc) {
+    dui_test::MoveMouse(POINT{rc.left, rc.top});
+    dui_test::LeftDown();
+    for (int step = 1; step <= 8; ++step) {
+        dui_test::MoveMouse(POINT{rc.left + (rc.right - rc.left) * step / 8, rc.top + (rc.bottom - rc.top) * step / 8});
+    }
+    dui_test::LeftUp();
+}
+
+// Pixels of `after` that differ from `before` in the rows [top, bottom).
+int ChangedInRows(const std::vector<DWORD>& before, const std::vector<DWORD>& after, int width, int top, int bottom) {
+    int changed = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < width; ++x) changed += before[y * width + x] != after[y * width + x] ? 1 : 0;
+    }
+    return changed;
+}
+
+class RoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui_test::UseProgramResources();
+        ASSERT_TRUE(sm_test::StandInReset());
+        text_ = std::make_unique<dui_test::TestWindow>(kTextSkin);
+        ASSERT_TRUE(text_->Open(kTextAt.x, kTextAt.y, false));
+    }
+    std::unique_ptr<dui_test::TestWindow> text_;
+};
+
+TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
+    road::Program program;
+    program.PrepareFiles();
+    ASSERT_TRUE(program.Start());
+
+    HWND main = road::WaitVisible(kMainClass, 20000);
+    ASSERT_NE(main, nullptr) << "no main window";
+    road::Screenshot("road-1-main");
+
+    // Sign in by phone code.
+    ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"login"));
+    HWND login = road::WaitVisible(kLoginClass);
+    ASSERT_NE(login, nullptr) << "no login window";
+    ASSERT_TRUE(road::SignInByPhone(login, L"13800138000", L"246810", "road-2-login"));
+    ASSERT_TRUE(road::WaitHidden(kLoginClass, 15000)) << "the login window stays";
+    EXPECT_TRUE(HasRequest(sm_test::StandInRequests(), "/login/sms", "13800138000"));
+    ASSERT_TRUE(road::WaitUntil([&] { return sm_test::FlatOf(program.Settings()).rfind("smtk-phone", 0) == 0; }, 5000))
+        << sm_test::FlatOf(program.Settings());
+
+    // English to Spanish.
+    ASSERT_TRUE(PickComboItem(main, L"lang_src", kEnglishItem));
+    ASSERT_TRUE(PickComboItem(main, L"lang_dst", kSpanishItem));
+    road::Screenshot("road-3-languages");
+    EXPECT_NE(sm_test::FlatOf(program.Settings()).find("|eng|spa|"), std::string::npos)
+        << sm_test::FlatOf(program.Settings());
+
+    // The region, dragged on the overlay over the English lines.
+    ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"region"));
+    HWND overlay = road::WaitVisible(kRegionClass);
+    ASSERT_NE(overlay, nullptr) << "no region overlay";
+    road::WaitUntil([] { return false; }, 300);  // the overlay freezes the desktop
+    Drag(kRegion);
+    road::Screenshot("road-4-region");
+    dui_test::Key(VK_RETURN);
+    HWND done = road::WaitVisible(kBoxClass);
+    ASSERT_NE(done, nullptr) << "no confirmation box";
+    ASSERT_TRUE(road::ConfirmBox(done));
+    ASSERT_TRUE(road::WaitHidden(kRegionClass));
+    main = road::WaitVisible(kMainClass);
+    ASSERT_NE(main, nullptr) << "the main window is not back";
+    const std::string region = std::to_string(kRegion.left) + "," + std::to_string(kRegion.top) + "," +
+                               std::to_string(kRegion.right) + "," + std::to_string(kRegion.bottom);
+    EXPECT_NE(sm_test::FlatOf(program.Settings()).find("|" + region + "|"), std::string::npos)
+        << sm_test::FlatOf(program.Settings());
+
+    // Launch: the main window goes, the ball comes with its introduction.
+    ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"launch"));
+    HWND ball = road::WaitVisible(kFloatClass);
+    ASSERT_NE(ball, nullptr) << "no float ball";
+    HWND tip = road::WaitVisible(kBoxClass);
+    ASSERT_NE(tip, nullptr) << "no introduction of the ball";
+    road::Screenshot("road-5-ball");
+    ASSERT_TRUE(road::ConfirmBox(tip));
+    EXPECT_FALSE(::IsWindowVisible(main));
+
+    // The translate hot key, pressed on the X display with the ball focused.
+    ::InvalidateRect(text_->GetHWND(), nullptr, TRUE);
+    road::WaitUntil([] { return false; }, 300);
+    const std::vector<DWORD> english = road::ScreenPixels(kRegion);
+    ASSERT_TRUE(
+        road::RunOnX(L"xdotool search --onlyvisible --classname sunmere.exe windowfocus %1; sleep 0.2; "
+                     L"xdotool key ctrl+alt+t"));
+    ASSERT_NE(road::WaitVisible(kResultClass), nullptr) << "the hot key froze nothing";
+    ASSERT_TRUE(road::WaitUntil(
+        [&] {
+            const std::string log = program.Log();
+            return log.find(road::kSpanish[0]) != std::string::npos && log.find(road::kSpanish[1]) != std::string::npos;
+        },
+        20000))
+        << program.Log();
+    road::WaitUntil([] { return false; }, 500);  // the labels' paint
+    road::Screenshot("road-6-translated");
+    const std::vector<DWORD> labelled = road::ScreenPixels(kRegion);
+    const int width = kRegion.right - kRegion.left;
+    const int half = (kRegion.bottom - kRegion.top) / 2;
+    EXPECT_GT(ChangedInRows(english, labelled, width, 0, half), 500) << "nothing painted over the first line";
+    EXPECT_GT(ChangedInRows(english, labelled, width, half, kRegion.bottom - kRegion.top), 500)
+        << "nothing painted over the second line";
+
+    // Escape: back to the ball.
+    dui_test::Key(VK_ESCAPE);
+    ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation";
+    EXPECT_NE(road::WaitVisible(kFloatClass), nullptr) << "the ball is not back";
+    road::Screenshot("road-7-back");
+
+    // The tray menu's 退出, as the shell reports a right click (version 4).
+    ASSERT_TRUE(::PostMessageW(main, kTrayMessage, MAKEWPARAM(300, 300), MAKELPARAM(WM_CONTEXTMENU, 3)));
+    ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
+    road::Screenshot("road-8-tray");
+    dui_test::Key(VK_DOWN);
+    dui_test::Key(VK_RETURN);
+    if (!road::WaitHidden(L"#32768", 2000)) {
+        // The keys went to another thread's window: hand them to the menu.
+        HWND menu = road::VisibleWindow(L"#32768");
+        ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    EXPECT_EQ(program.WaitExit(10000), 0u);
+
+    // What stays: the choices in the settings file, the log, the requests.
+    const std::string flat = sm_test::FlatOf(program.Settings());
+    EXPECT_EQ(flat.rfind("smtk-phone", 0), 0u) << flat;
+    EXPECT_NE(flat.find("|eng|spa|" + region + "|horizontal|cover|ctrl+alt+t|ctrl+alt+r|true"), std::string::npos)
+        << flat;
+    const std::string log = program.Log();
+    for (const char* line :
+         {"log init ok", "dui init ok", "msg loop begin", "translate source", road::kEnglish[0], road::kEnglish[1]}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+    const nlohmann::json requests = sm_test::StandInRequests();
+    EXPECT_TRUE(HasOcrRequest(requests)) << requests.dump(1);
+    EXPECT_TRUE(HasRequest(requests, "/api", "to=es")) << requests.dump(1);
+    EXPECT_TRUE(HasRequest(requests, "/trans/report")) << requests.dump(1);
+}
+
+}  // namespace
