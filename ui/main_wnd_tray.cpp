@@ -5,6 +5,7 @@
 
 #include "logic/resource_ids.h"
 #include "ui/main_wnd.h"
+#include "ui/result_wnd.h"
 #include "utils/sm_log.h"
 
 namespace {
@@ -82,6 +83,9 @@ void MainWnd::TrayMenu() {
     if (command != 0) {
         // The menu holds only "exit": the icon goes, then the process at once.
         UninitTray();
+        // Float mode's hot-key ids are global atoms, which outlive the
+        // process: give them back before it ends.
+        sm::Singleton<ResultWnd>::Instance()->End();
         ::PostQuitMessage(0);
         ::ExitProcess(0);
     }

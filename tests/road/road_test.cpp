@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "logic/hotkey_manager.h"
 #include "tests/config/settings_test_util.h"
 #include "tests/duilib/dui_test_window.h"
 #include "tests/road/road_program.h"
@@ -192,6 +193,9 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
         ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     }
     EXPECT_EQ(program.WaitExit(10000), 0u);
+    // Float mode's hot-key ids are global atoms: an exit in float mode gives them back.
+    EXPECT_EQ(::GlobalFindAtomW(kTranslateHotKeyAtom), 0) << "the translate hot key's atom outlives the program";
+    EXPECT_EQ(::GlobalFindAtomW(kRegionHotKeyAtom), 0) << "the region hot key's atom outlives the program";
 
     // What stays: the choices in the settings file, the log, the requests.
     const std::string flat = sm_test::FlatOf(program.Settings());
