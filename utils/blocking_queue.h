@@ -1,7 +1,9 @@
 #pragma once
 // First-in first-out hand-off between threads. Any number of producers and
 // consumers; a pop waits at most once, so a consumer that wants to keep waiting
-// (and test its stop flag between waits) calls Pop again.
+// (and test its stop flag between waits) calls Pop again. A consumer that
+// should sleep until there is work uses WaitPop, and its owner ends the wait
+// with Close.
 
 #include <windows.h>
 
@@ -47,6 +49,36 @@ class BlockingQueue {
         return true;
     }
 
+    // Removes the oldest element into `out`, sleeping for as long as the
+    // queue is empty and open; false once it is closed and empty (elements
+    // pushed before the close are still handed out).
+    bool WaitPop(T& out) {
+        EnterCriticalSection(&lock_);
+        while (items_.empty() && !closed_) SleepConditionVariableCS(&ready_, &lock_, INFINITE);
+        const bool got = !items_.empty();
+        if (got) {
+            out = items_.front();
+            items_.pop_front();
+        }
+        LeaveCriticalSection(&lock_);
+        return got;
+    }
+
+    // Wakes every WaitPop; those that find the queue empty return false.
+    void Close() {
+        EnterCriticalSection(&lock_);
+        closed_ = true;
+        WakeAllConditionVariable(&ready_);
+        LeaveCriticalSection(&lock_);
+    }
+
+    // Makes WaitPop sleep on an empty queue again.
+    void Reopen() {
+        EnterCriticalSection(&lock_);
+        closed_ = false;
+        LeaveCriticalSection(&lock_);
+    }
+
     int Size() {
         EnterCriticalSection(&lock_);
         const int n = static_cast<int>(items_.size());
@@ -58,6 +90,7 @@ class BlockingQueue {
 
   private:
     std::deque<T> items_;
+    bool closed_ = false;
     CRITICAL_SECTION lock_;
     CONDITION_VARIABLE ready_;
 };

@@ -13,12 +13,6 @@
 
 namespace sm {
 
-namespace {
-
-constexpr int kQueueWaitMs = 10;
-
-}  // namespace
-
 bool Http::Init(int timeout) {
     if (timeout <= 0) {
         SM_LOG_WARN("timeout {} is invalid", timeout);
@@ -33,13 +27,14 @@ bool Http::Init(int timeout) {
         SM_LOG_ERROR("curl_global_init failed with {}, {}", static_cast<int>(code), CurlErrorText(code));
         return false;
     }
-    stop_ = false;
+    reqQueue_.Reopen();
+    respQueue_.Reopen();
     if (!respThread_.Start([this] { RespTh(this); })) {
         curl_global_cleanup();
         return false;
     }
     if (!reqThread_.Start([this] { ReqTh(this); })) {
-        stop_ = true;
+        respQueue_.Close();
         respThread_.Join();
         curl_global_cleanup();
         return false;
@@ -49,10 +44,13 @@ bool Http::Init(int timeout) {
 
 void Http::Uninit() {
     if (!reqThread_.Joinable()) return;
-    stop_ = true;
-    // Joins that keep serving this thread's windows: a request thread may be
-    // sending the need-login notice to one of them.
+    // The threads sleep until there is work: closing a queue wakes its thread,
+    // which still carries out what was queued before. Joins that keep serving
+    // this thread's windows: a request thread may be sending the need-login
+    // notice to one of them.
+    reqQueue_.Close();
     reqThread_.Join();
+    respQueue_.Close();
     respThread_.Join();
     curl_global_cleanup();
 }
@@ -250,9 +248,9 @@ size_t Http::OnWriteData(char* data, size_t size, size_t count, void* user) {
 
 void Http::ReqTh(Http* http) {
     SM_LOG_INFO("request thread in");
-    while (!http->stop_ || !http->reqQueue_.Empty()) {
-        HttpRequest request;
-        if (!http->reqQueue_.Pop(request, kQueueWaitMs)) continue;
+    for (;;) {
+        HttpRequest request;  // freed with its callback before the next wait
+        if (!http->reqQueue_.WaitPop(request)) break;
         if (!http->RequestOnce(request)) SM_LOG_WARN("request once failed");
         http->respQueue_.Push(request);
     }
@@ -261,9 +259,9 @@ void Http::ReqTh(Http* http) {
 
 void Http::RespTh(Http* http) {
     SM_LOG_INFO("response thread in");
-    while (!http->stop_ || !http->respQueue_.Empty()) {
-        HttpRequest request;
-        if (!http->respQueue_.Pop(request, kQueueWaitMs)) continue;
+    for (;;) {
+        HttpRequest request;  // freed with its callback before the next wait
+        if (!http->respQueue_.WaitPop(request)) break;
         if (request.callback) {
             request.callback(request.success, request.error, request.status, request.response, request.url,
                              request.body, request.timeout);

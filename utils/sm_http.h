@@ -7,7 +7,6 @@
 // to the need-login handler (the account manager installs one). The program
 // uses the one instance sm::Singleton<sm::Http>::Instance().
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -100,7 +99,6 @@ class Http {
     void NotifyNeedLogin();
     static std::string CurlErrorText(int code);
 
-    std::atomic<bool> stop_{false};
     int defaultTimeout_ = 3000;
     WorkerThread reqThread_;
     BlockingQueue<HttpRequest> reqQueue_;

@@ -15,6 +15,7 @@
 
 #include "duilib/ui_gdi.h"
 #include "tests/duilib/dui_test_window.h"
+#include "tests/logic/lexoria_test_util.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_image.h"
 #include "tests/ui/region_setting.h"
@@ -151,6 +152,48 @@ void ShootResult() {
     dui_test::Pump(300);
     Capture(result.GetHWND(), L"result_over_screen");
     result.End();
+    result.Shutdown(0);
+    dui_test::Pump(200);
+    ui_test::SetRegionSetting(RECT{0, 0, 0, 0});
+}
+
+// An English page for the demo services, which read it with Tesseract and
+// translate it with Apertium.
+const char kEnglishPage[] =
+    u8R"(<Window size="900,500"><Font id="0" name="Tahoma" size="26" default="true"/>
+  <VerticalLayout bkcolor="#FFFFFFFF" inset="40,40,40,40">
+  <Label height="48" text="The weather is good today" textcolor="#FF1F2329"/>
+  <Label height="48" text="The house is big and the garden is green" textcolor="#FF1F2329"/>
+  <Label height="48" text="Where is the train station" textcolor="#FF1F2329"/>
+  <Control/></VerticalLayout></Window>)";
+
+// A real translation: the region over the English page goes through the
+// engine to the stand-in in demo mode (scripts/screenshots starts it) and the
+// Spanish lines are drawn over the frozen screen.
+void ShootDemoTranslation() {
+    if (!::GetEnvironmentVariableW(L"SUNMERE_STANDIN_DEMO", nullptr, 0)) {
+        std::printf("no demo stand-in: no real translation pictured\n");
+        return;
+    }
+    dui_test::TestWindow page(kEnglishPage);
+    page.Open(100, 100, /*topmost=*/false);
+    ConfigManager* config = sm::Singleton<ConfigManager>::Instance();
+    config->conf().lang().src("eng");
+    config->conf().lang().dst("spa");
+    lexoria_test::SetRemote("youdao", false);
+    ui_test::SetRegionSetting(RECT{120, 120, 820, 300});
+    ResultWnd result;
+    result.Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW);
+    dui_test::Pump(200);
+    result.Translate();
+    const bool drawn = dui_test::PumpUntil([&] { return result.Labels() && result.Labels()->GetCount() > 0; }, 15000);
+    dui_test::Pump(300);
+    if (drawn) {
+        Capture(result.GetHWND(), L"result_demo_spanish");
+    } else {
+        std::printf("FAILED: no translation of the English page was drawn\n");
+        ++g_failures;
+    }
     result.Shutdown(0);
     dui_test::Pump(200);
     ui_test::SetRegionSetting(RECT{0, 0, 0, 0});
@@ -328,6 +371,7 @@ int main(int argc, char** argv) {
     Shoot(L"sunmere_common_msgbox2_wnd", L"msgbox2_default", {}, L"ok",
           [] { CommonMsgBox2Wnd::Show(nullptr, L"提示", L"确定要退出登录吗？", L"", nullptr, L"", nullptr, nullptr); });
     ShootResult();
+    ShootDemoTranslation();
     ShootRegion();
     Shoot(L"sunmere_main_engine_wnd", L"main_engine", {L"vertical", L"close"}, L"close",
           [] { OpenModalPage<MainEngineWnd>(nullptr, L"森湄翻译-引擎", ""); });

@@ -111,6 +111,49 @@ TEST(BlockingQueue, SingleProducerOrderIsFifo) {
     }
 }
 
+TEST(BlockingQueue, WaitPopSleepsUntilAPushHowEverLate) {
+    // No time limit: the element pushed after a pause is what ends the wait.
+    BlockingQueue<int> q;
+    int out = 0;
+    {
+        LatePusher pusher(q, 9, 200);
+        EXPECT_TRUE(q.WaitPop(out));
+    }
+    EXPECT_EQ(out, 9);
+    EXPECT_TRUE(q.Empty());
+}
+
+TEST(BlockingQueue, CloseWakesEveryWaiterAndKeepsWhatWasQueued) {
+    BlockingQueue<int> q;
+    std::atomic<int> ended{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 3; ++i) {
+        waiters.emplace_back([&] {
+            int out = 0;
+            if (!q.WaitPop(out)) ++ended;
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let them sleep
+    q.Close();
+    for (auto& t : waiters) t.join();
+    EXPECT_EQ(ended.load(), 3);
+    // Queued before or after the close, elements are still handed out; then false.
+    q.Push(1);
+    q.Push(2);
+    int out = 0;
+    EXPECT_TRUE(q.WaitPop(out));
+    EXPECT_EQ(out, 1);
+    EXPECT_TRUE(q.WaitPop(out));
+    EXPECT_EQ(out, 2);
+    EXPECT_FALSE(q.WaitPop(out));
+    EXPECT_EQ(out, 2) << "a failed pop must leave the output alone";
+    // Reopened, an empty queue makes WaitPop sleep again until a push.
+    q.Reopen();
+    LatePusher pusher(q, 3, 100);
+    EXPECT_TRUE(q.WaitPop(out));
+    EXPECT_EQ(out, 3);
+}
+
 struct Counted : sm::Singleton<Counted> {
     Counted() {
         ++constructions;
