@@ -33,6 +33,14 @@
 namespace {
 
 constexpr int kRuns = 50;
+// Runs before the first count: the system and the libraries make some objects
+// on first use (Wine's X11 driver, image and font caches).
+constexpr int kWarmUpRuns = 5;
+// Kernel handles that the system's own threads may hold at the second count
+// and not at the first (under Wine the overlay's runs end with two more, after
+// any number of warm-up runs). A page that keeps even one handle per opening
+// shows kRuns more.
+constexpr int kHandleSlack = 4;
 
 // How the driving thread ends a run: a real click on a control of the page,
 // or a WM_CLOSE posted to its window.
@@ -134,7 +142,7 @@ class PageLeakTest : public PageRunTest, public ::testing::WithParamInterface<Pa
 
 TEST_P(PageLeakTest, OpeningAndClosingManyTimesGivesEverythingBack) {
     const PageCase& page = GetParam();
-    ASSERT_TRUE(OpenAndClose(page, 1)) << "warm-up run";
+    ASSERT_TRUE(OpenAndClose(page, kWarmUpRuns)) << "warm-up runs";
     dui_test::Pump(50);
     const int freedBefore = page.freed ? page.freed() : 0;
     const sm_test::ProcessCounts before = sm_test::CountProcessResources();
@@ -146,7 +154,8 @@ TEST_P(PageLeakTest, OpeningAndClosingManyTimesGivesEverythingBack) {
     EXPECT_GT(before.handles, 0);
     EXPECT_GT(before.gdiObjects, 0);
     EXPECT_GT(before.windows, 0) << "the opener is counted";
-    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_GE(after.handles, before.handles - kHandleSlack);
+    EXPECT_LE(after.handles, before.handles + kHandleSlack);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
     EXPECT_EQ(after.userObjects, before.userObjects);
     EXPECT_EQ(after.windows, before.windows);
@@ -201,7 +210,8 @@ TEST(ProcessCountsTest, CountsSeeHandlesGdiObjectsAndWindows) {
     EXPECT_EQ(held.handles, before.handles + 3);
     EXPECT_EQ(held.gdiObjects, before.gdiObjects + 4);
     EXPECT_EQ(held.windows, before.windows + 1);
-    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_GE(after.handles, before.handles - kHandleSlack);
+    EXPECT_LE(after.handles, before.handles + kHandleSlack);
     EXPECT_EQ(after.gdiObjects, before.gdiObjects);
     EXPECT_EQ(after.windows, before.windows);
 }
