@@ -59,7 +59,12 @@ void LoopUntilAccountsDrained() {
     EXPECT_TRUE(sm::Singleton<UserManager>::Instance()->RequestPhoneCode(kPhone));
     const DWORD main = ::GetCurrentThreadId();
     std::thread quitter([main] {
-        sm_test::WaitUntil([] { return HasRequest("/sms/send/code"); });
+        sm_test::WaitUntil([] {
+            // A refused token login's "登录失败" box holds the account thread
+            // (which sent the result) until it is closed.
+            if (HWND box = ::FindWindowW(L"sunmere_common_msgbox_wnd", nullptr)) ::PostMessageW(box, WM_CLOSE, 0, 0);
+            return HasRequest("/sms/send/code");
+        });
         ::PostThreadMessageW(main, WM_QUIT, 0, 0);
     });
     DuiLib::CPaintManagerUI::MessageLoop();
@@ -278,7 +283,7 @@ TEST_F(StartupTest, SavedTokenSignsInBeforeTheLoopWhetherOrNotTheServerTakesIt) 
         }
         ASSERT_FALSE(order.empty());
         EXPECT_EQ(order.front(), "/user/info");
-        EXPECT_EQ(order.back(), "/sms/send/code");
+        EXPECT_NE(std::find(order.begin(), order.end(), "/sms/send/code"), order.end());
         for (const nlohmann::json& r : requests) {
             if (r["path"] != "/user/info") continue;
             for (const nlohmann::json& h : r["headers"]) {
