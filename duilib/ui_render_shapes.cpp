@@ -40,11 +40,14 @@ void CRenderEngine::DrawRoundRect(HDC hDC, const RECT& rc, int radius, int nSize
     if (nSize <= 0 || (dwPenColor >> 24) == 0) return;
     Gdiplus::Graphics g(hDC);
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    Gdiplus::REAL half = F(nSize) / 2;
+    // Pixel centres on whole coordinates (no half-pixel offset, which Wine
+    // applies as a shift of one pixel to the right and down, so that the right
+    // and bottom edges fell outside the control): a pen of nSize pixels
+    // centred (nSize - 1) / 2 inside the outer pixels covers exactly them.
+    Gdiplus::REAL inset = (F(nSize) - 1) / 2;
     Gdiplus::GraphicsPath path;
-    RoundPath(path, F(rc.left) + half, F(rc.top) + half, F(rc.right - rc.left) - F(nSize),
-              F(rc.bottom - rc.top) - F(nSize), F(radius) - half);
+    RoundPath(path, F(rc.left) + inset, F(rc.top) + inset, F(rc.right - rc.left - 1) - 2 * inset,
+              F(rc.bottom - rc.top - 1) - 2 * inset, F(radius) - F(nSize) / 2);
     Gdiplus::Pen pen(Gdiplus::Color(dwPenColor), F(nSize));
     g.DrawPath(&pen, &path);
 }
