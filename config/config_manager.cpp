@@ -69,19 +69,19 @@ bool ConfigManager::OpenXML(bool write) {
     return true;
 }
 
-void ConfigManager::CloseXML() {
-    if (!file_.is_open()) return;
+bool ConfigManager::CloseXML() {
+    if (!file_.is_open()) return true;
     file_.flush();
     const bool written = file_.good();
     file_.close();
-    if (!writing_) return;
+    if (!writing_) return true;
     writing_ = false;
-    CommitWrite(written && !file_.fail());
+    return CommitWrite(written && !file_.fail());
 }
 
 // Moves a complete new document over the settings file; anything else is
 // removed, so that no partial document is ever left behind.
-void ConfigManager::CommitWrite(bool complete) {
+bool ConfigManager::CommitWrite(bool complete) {
     const std::wstring temp = open_path_ + kTempSuffix;
     if (!complete) {
         SM_LOG_ERROR("write file \"{}\" failed", sm::ToString(temp));
@@ -90,12 +90,14 @@ void ConfigManager::CommitWrite(bool complete) {
         SM_LOG_ERROR("MoveFileExW(\"{}\", \"{}\") failed, last error {}", sm::ToString(temp), sm::ToString(open_path_),
                      error);
     } else {
-        return;
+        return true;
     }
     DeleteFileW(temp.c_str());
+    return false;
 }
 
-// False only when the file cannot be opened for writing (the caller logs it).
+// False when the new document did not replace the file: it could not be
+// opened, written or moved over the file (the caller logs it).
 bool ConfigManager::WriteDocument() {
     if (!OpenXML(true)) return false;
     XmlLibraryScope xml_library;
@@ -111,8 +113,7 @@ bool ConfigManager::WriteDocument() {
         SM_LOG_ERROR("serialize xml failed with unknown exception");
         file_.setstate(std::ios::badbit);
     }
-    CloseXML();
-    return true;
+    return CloseXML();
 }
 
 void ConfigManager::KeepBadFile() {

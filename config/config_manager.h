@@ -41,7 +41,9 @@ class ConfigManager : public Sunmere, public sm::Singleton<ConfigManager> {
     // to "sunmere.xml.tmp" and replaces the file when CloseXML finds it
     // complete). Logs and returns false on failure.
     bool OpenXML(bool write);
-    void CloseXML();
+    // Closes the file; after writing, true only when the new document
+    // replaced the file.
+    bool CloseXML();
 
     // vertical_ocr when Conf::engine is "vertical", else precise_ocr.
     std::string GetOcrEngine();
@@ -61,7 +63,7 @@ class ConfigManager : public Sunmere, public sm::Singleton<ConfigManager> {
   private:
     bool ReadDocument(std::unique_ptr<Sunmere>& doc);
     bool WriteDocument();
-    void CommitWrite(bool complete);
+    bool CommitWrite(bool complete);
     void KeepBadFile();
 
     std::fstream file_;

@@ -227,7 +227,8 @@ TEST_F(ConfigManagerTest, FailedFlushLeavesThePreviousFile) {
          [](ConfigManager& m) { m.conf().effect(std::string("bad \x01 character")); },
          {"[E][ConfigManager::WriteDocument] serialize xml failed with xercesc::DOMException, code " +
               std::to_string(xercesc::DOMLSException::SERIALIZE_ERR),
-          "[E][ConfigManager::CommitWrite] write file \"" + temp + "\" failed"}},
+          "[E][ConfigManager::CommitWrite] write file \"" + temp + "\" failed",
+          "[W][ConfigManager::Flush] OpenXML for write failed"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sm_test::WriteFileBytes(SettingsPath(), previous));
@@ -255,7 +256,8 @@ TEST_F(ConfigManagerTest, FailedReplaceLeavesThePreviousFileAndNoTemporaryFile) 
     EXPECT_EQ(ReadFileBytes(SettingsPath()), previous);
     EXPECT_FALSE(Exists(SettingsPath(L".tmp")));
     const std::vector<std::string> lines = LogLines(log_);
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u) << "the flush reports that the file was not replaced";
+    EXPECT_EQ(lines[1], "[W][ConfigManager::Flush] OpenXML for write failed");
     EXPECT_EQ(lines[0].rfind("[E][ConfigManager::CommitWrite] MoveFileExW(\"" + Ansi(SettingsPath(L".tmp")) + "\", \"" +
                                  Ansi(SettingsPath()) + "\") failed, last error ",
                              0),
