@@ -9,7 +9,7 @@ sunmere_add_test(road_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/road_test.cpp ${CMA
                  RESOURCE_LOCK screen hotkeys)
 sunmere_test_resources(road_test)
 # The executable is hard-linked, not copied: with its debug information it is
-# several hundred MB.
+# over a hundred MB.
 set(road_app ${CMAKE_CURRENT_BINARY_DIR}/road_test/app)
 add_custom_target(road_test_app
     COMMAND ${CMAKE_COMMAND} -E make_directory ${road_app}

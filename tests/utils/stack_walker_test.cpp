@@ -140,9 +140,9 @@ TEST(StackWalker, WalksThisThreadWithSymbolsModulesAndSourceLines) {
     EXPECT_EQ(CountLines(lines, {"stack_walker_test.exe:stack_walker_test.exe (", ", size: "}), 1) << all;
     EXPECT_EQ(CountLines(lines, {"kernel32.dll:", ", size: "}), 1) << all;
     EXPECT_EQ(CountLines(lines, {"stack_walker_test.cpp (", "): ", "WalkThisThread"}), 1) << all;
-    EXPECT_EQ(CountLines(lines, {"stack_walker_test.cpp (", "): ", "WalksThisThreadWithSymbolsModulesAndSourceLines"}),
-              1)
-        << all;
+    // A member function is named without its class (the debug information has
+    // no types); its file and line tell which one.
+    EXPECT_EQ(CountLines(lines, {"stack_walker_test.cpp (", "): TestBody"}), 1) << all;
 }
 
 }  // namespace
