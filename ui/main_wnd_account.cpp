@@ -102,7 +102,7 @@ void MainWnd::OnLogin(WPARAM wParam, LPARAM lParam) {
     }
     const auto* error = reinterpret_cast<const std::string*>(lParam);
     std::string text = error ? *error : std::string();
-    SM_LOG_WARN("login failed, {}", text);
+    SM_LOG_WARN("login failed, {}", sm::ToUtf8(text));  // the log is UTF-8, the text in the ANSI code page
     if (!text.empty()) CommonMsgBoxWnd::Show(m_hWnd, L"登录失败", sm::ToWString(text), L"", nullptr);
 }
 

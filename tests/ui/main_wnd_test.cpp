@@ -15,6 +15,7 @@
 
 #include "tests/config/settings_test_util.h"
 #include "tests/support/account_test.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/standin.h"
 #include "tests/support/test_files.h"
 #include "tests/support/url_scheme.h"
@@ -405,6 +406,7 @@ TEST_F(MainWndTest, AFailedLoginShowsTheServersTextAndAnEmptyOneNothing) {
     ASSERT_TRUE(main);
     for (const std::wstring text : {L"验证码错误", L""}) {
         const std::string ansi = sm::ToString(text);
+        sm_test::LogCapture log;
         std::wstring title, message;
         EXPECT_TRUE(Drive([&] {
             std::thread sender([&] { ::SendMessageW(main, WM_USER_LOGIN, 0, reinterpret_cast<LPARAM>(&ansi)); });
@@ -420,6 +422,7 @@ TEST_F(MainWndTest, AFailedLoginShowsTheServersTextAndAnEmptyOneNothing) {
         EXPECT_EQ(title, text.empty() ? L"" : L"登录失败");
         EXPECT_EQ(message, text);
         EXPECT_TRUE(MainControl(L"login")->IsVisible());
+        EXPECT_EQ(log.Count("login failed, " + sm::ToUtf8(text)), 1);  // logged in UTF-8, as every line
     }
 }
 
