@@ -40,11 +40,21 @@ class ReplyTarget {
             hwnd_ = nullptr;
         }
         int drained = 0;
+        bool quit = false;
+        int quitCode = 0;
         MSG msg;
         while (hwnd && ::PeekMessageW(&msg, hwnd, message, message, PM_REMOVE | PM_NOYIELD)) {
+            // A pending WM_QUIT comes out whatever the filter: it belongs to
+            // the message loop, which gets it back below.
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
             delete reinterpret_cast<Payload*>(msg.lParam);
             ++drained;
         }
+        if (quit) ::PostQuitMessage(quitCode);
         return drained;
     }
 

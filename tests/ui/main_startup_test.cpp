@@ -25,7 +25,10 @@
 #include "tests/support/standin_accounts.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/region_setting.h"
+#include "tests/ui/ui_test_util.h"
 #include "ui/login_wnd.h"
+#include "ui/modal_page.h"
+#include "ui/main_settings_wnd.h"
 #include "ui/main_startup.h"
 #include "ui/main_utils.h"
 #include "ui/result_wnd.h"
@@ -71,20 +74,27 @@ void LoopUntilAccountsDrained() {
     quitter.join();
 }
 
-// With a token login and a translation both held by the stand-in, ends the
-// real message loop: shut-down must not wait for their replies.
+// With a token login, a translation and the settings page's version check all
+// held by the stand-in, ends the message loop from inside the settings page's
+// modal loop (as the tray menu's exit does): shut-down must not wait for their
+// replies.
 void LoopUntilBusy() {
     ui_test::SetRegionSetting(RECT{0, 0, 200, 100});
     sm::Singleton<ResultWnd>::Instance()->Translate();
+    ui_test::UiCaller caller;
     const DWORD main = ::GetCurrentThreadId();
-    std::thread quitter([main] {
-        sm_test::WaitUntil([] {
+    std::thread quitter([main, &caller] {
+        HWND settings = ui_test::WaitForWindow(L"sunmere_main_settings_wnd");
+        EXPECT_TRUE(settings && ui_test::ClickControl(caller, settings, L"check"));
+        EXPECT_TRUE(sm_test::WaitUntil([] {
             const bool ocr = std::any_of(std::begin(kOcrPaths), std::end(kOcrPaths), HasRequest);
-            return ocr && HasRequest("/user/info");
-        });
+            return ocr && HasRequest("/user/info") && HasRequest("/app/update");
+        }));
         ::PostThreadMessageW(main, WM_QUIT, 0, 0);
     });
-    DuiLib::CPaintManagerUI::MessageLoop();
+    OpenModalPage<MainSettingsWnd>(MainWndHandle(), L"森湄翻译-设置",
+                                   "create main settings window failed, no enough memory");
+    DuiLib::CPaintManagerUI::MessageLoop();  // takes the quit the page's loop handed on
     quitter.join();
 }
 
@@ -364,13 +374,13 @@ TEST_F(StartupTest, MissingSkinsEndTheLoopAndStillShutDownInOrder) {
     EXPECT_EQ(Count(lines, "InitDUI failed"), 0);
 }
 
-TEST_F(StartupTest, ShutDownDoesNotWaitForHeldAccountAndTranslationReplies) {
+TEST_F(StartupTest, ShutDownDoesNotWaitForHeldAccountTranslationAndVersionReplies) {
     const std::string settings = SettingsWithToken(kToken);
     const std::wstring dir = Prepare(L"busy");
     ASSERT_TRUE(sm_test::WriteFileBytes(dir + L"\\sunmere.xml", settings));
     ASSERT_TRUE(sm_test::StandInReset());
     // Held far beyond the child's wait: a shut-down waiting for them would hang.
-    for (const char* path : {"/user/info", "/rest/2.0/ocr/v1/general", "/ocrapi", "/"})
+    for (const char* path : {"/user/info", "/app/update", "/rest/2.0/ocr/v1/general", "/ocrapi", "/"})
         ASSERT_TRUE(sm_test::StandInScript({{"path", path}, {"delay_ms", 3 * kChildWaitMs}, {"status", 500}}));
 
     ASSERT_EQ(Run(dir, L"busy"), 0u) << "WAIT_TIMEOUT (258) is a hang";

@@ -1,7 +1,8 @@
 // ReplyTarget on a real window: a payload posted while the window is there
 // arrives once; one posted after the window was detached is freed by the
 // poster; one still queued when the window is destroyed is freed by the
-// drain. Every payload is freed exactly once.
+// drain. Every payload is freed exactly once, and a pending quit survives the
+// drain.
 
 #include "ui/reply_target.h"
 
@@ -101,6 +102,26 @@ TEST(ReplyTarget, EveryPayloadIsFreedExactlyOnce) {
     }
     EXPECT_EQ(Payload::made - madeBefore, 4);
     EXPECT_EQ(Payload::live, 0);
+}
+
+// The program is ending while the window goes (the tray's exit with a page
+// open): the drain frees the replies and leaves the quit to the message loop.
+TEST(ReplyTarget, DrainLeavesAPendingQuitToTheMessageLoop) {
+    const int madeBefore = Payload::made;
+    {
+        Receiver live;
+        ASSERT_NE(live.hwnd(), nullptr);
+        EXPECT_TRUE(PostFromThread(live.target()));
+        ::PostQuitMessage(7);
+        ::DestroyWindow(live.hwnd());
+        EXPECT_EQ(live.drained, 1);
+    }
+    EXPECT_EQ(Payload::made - madeBefore, 1);
+    EXPECT_EQ(Payload::live, 0);
+    MSG msg{};
+    ASSERT_TRUE(::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
 }
 
 }  // namespace
