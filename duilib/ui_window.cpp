@@ -123,6 +123,14 @@ void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
     ::ShowWindow(m_hWnd, bShow ? (bTakeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
 }
 
+void CWindowWnd::HideKeepingActivation() {
+    if (!::IsWindow(m_hWnd)) return;
+    // Unlike ShowWindow(SW_HIDE), a hide through SetWindowPos with
+    // SWP_NOACTIVATE activates no other window.
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
 UINT CWindowWnd::ShowModal() {
     if (!::IsWindow(m_hWnd)) {
         SM_LOG_WARN("ShowModal without a window");
@@ -135,6 +143,7 @@ UINT CWindowWnd::ShowModal() {
     ModalState state;
     m_pModal = &state;
     m_hModalOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    m_hModalPrevActive = ::GetActiveWindow();
     ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     if (m_hModalOwner) ::EnableWindow(m_hModalOwner, FALSE);
     MSG msg;
@@ -156,11 +165,30 @@ UINT CWindowWnd::ShowModal() {
     return state.code;  // `this` may be gone: touch no member here
 }
 
+namespace {
+
+bool CanTakeActivation(HWND hwnd, HWND leaving) {
+    return hwnd && hwnd != leaving && ::IsWindow(hwnd) && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd);
+}
+
+}  // namespace
+
 void CWindowWnd::EndModal() {
-    if (m_hModalOwner) {
-        ::EnableWindow(m_hModalOwner, TRUE);
-        if (::GetActiveWindow() == m_hWnd) ::SetFocus(m_hModalOwner);
-        m_hModalOwner = nullptr;
+    const HWND owner = m_hModalOwner;
+    const HWND previous = m_hModalPrevActive;
+    m_hModalOwner = nullptr;
+    m_hModalPrevActive = nullptr;
+    if (owner) ::EnableWindow(owner, TRUE);
+    if (::GetActiveWindow() != m_hWnd) return;
+    // The activation goes back before this window is destroyed: destroyed
+    // while active, it would hand the activation to whichever window comes
+    // next, possibly another program's. A hidden window cannot take it.
+    if (CanTakeActivation(owner, m_hWnd)) {
+        ::SetFocus(owner);
+    } else if (CanTakeActivation(previous, m_hWnd)) {
+        ::SetFocus(previous);
+    } else {
+        ::SetActiveWindow(nullptr);
     }
 }
 

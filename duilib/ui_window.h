@@ -30,9 +30,18 @@ class CWindowWnd {
     // Shows (SW_SHOWNORMAL with focus, SW_SHOWNOACTIVATE without; both restore a
     // minimised window) or hides the window.
     void ShowWindow(bool bShow = true, bool bTakeFocus = true);
+    // Hides the window and leaves the activation with it, for the window shown
+    // next to take. Hiding the active window with ShowWindow(false) hands the
+    // activation at once to whichever window comes next, possibly another
+    // program's, which then holds the keyboard (under Wine also the X input
+    // focus, and with it the hot keys) when the next window appears.
+    void HideKeepingActivation();
     // Runs a nested message loop, with the owner disabled, until the window is
     // destroyed; returns the code given to Close. A WM_QUIT met inside is posted
-    // again and ends the loop with (UINT)-1.
+    // again and ends the loop with (UINT)-1. Closing, the window hands the
+    // activation back to its owner, or, when the owner is hidden, to the window
+    // that was active before it; when neither is shown it keeps it from going
+    // to another program, for the window shown next to take.
     UINT ShowModal();
     // Ends the window: posts WM_CLOSE with the code as wParam.
     void Close(UINT nRet = IDOK);
@@ -79,6 +88,7 @@ class CWindowWnd {
     UINT m_closeCode = 0;
     ModalState* m_pModal = nullptr;  // the running ShowModal's state, on its stack
     HWND m_hModalOwner = nullptr;
+    HWND m_hModalPrevActive = nullptr;  // this thread's active window when ShowModal began
     bool m_bDeleteOnFinal = false;
 };
 

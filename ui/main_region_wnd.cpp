@@ -77,8 +77,10 @@ void MainRegionWnd::Clip() {
     RECT desktop{0, 0, 0, 0};
     ReadDesktopRect(desktop);
     if (tip_) tip_->SetFixedWidth(desktop.right - desktop.left);
+    // Not activated here: the window is still hidden, and the show under way
+    // activates it once it is on the screen.
     ::SetWindowPos(m_hWnd, nullptr, desktop.left, desktop.top, desktop.right - desktop.left,
-                   desktop.bottom - desktop.top, SWP_NOZORDER);
+                   desktop.bottom - desktop.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (!Capture()) SM_LOG_WARN("Capture failed");
 }
 
@@ -152,7 +154,8 @@ bool MainRegionWnd::ClipConfirm() {
 
 void MainRegionWnd::OnConfirmKey() {
     const bool stored = ClipConfirm();
-    ShowWindow(false, false);
+    // The box takes the activation from this window when it shows.
+    HideKeepingActivation();
     // Nothing stored, nothing to confirm: only a stored region is reported.
     if (stored) CommonMsgBoxWnd::Show(m_hWnd, L"提示", L"设置翻译区域成功", L"", nullptr);
     Close(1);

@@ -195,7 +195,7 @@ void MainWnd::OnNoticeLink(DuiLib::CControlUI* sender, int index) {
     if (!text) return;
     std::string url = sm::ToString(text->GetLinkContent(index).GetData());
     if (sm::Http::OpenUrlWithDefaultBrowser(url)) return;
-    SM_LOG_WARN("open url failed, url {}", url);
+    SM_LOG_WARN("open url failed, url {}", sm::ToUtf8(url));
     CommonMsgBoxWnd::Show(m_hWnd, L"提示", L"打开协议网页失败", L"", nullptr);
 }
 
@@ -214,7 +214,8 @@ void MainWnd::OnRegion() {
     auto* region =
         CreateModalPage<MainRegionWnd>(m_hWnd, L"森湄翻译-区域", "create main region window failed, no enough memory");
     if (!region) return;
-    ShowWindow(false, false);
+    // The overlay takes the activation from this window when it shows.
+    HideKeepingActivation();
     RunModalWindow(*region, ModalIcon::kProgram);
     ShowWindow(true, true);
 }
@@ -227,7 +228,8 @@ void MainWnd::OnLaunch() {
         if (code == 0) sm::Singleton<LoginWnd>::Instance()->ShowWindow(true, true);
         return;
     }
-    ShowWindow(false, false);
+    // The ball takes the activation from this window when it shows.
+    HideKeepingActivation();
     sm::Singleton<ResultWnd>::Instance()->Begin();
     if (Config().conf().tip()) return;
     CommonMsgBoxWnd::Show(m_hWnd, L"悬浮球功能介绍", L"左键点击悬浮球开始翻译，右键点击悬浮球修改翻译区域", L"",

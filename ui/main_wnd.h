@@ -17,6 +17,8 @@
 
 // The tray icon's callback message (WM_APP + 3).
 constexpr UINT WM_TRAY_ICON = WM_APP + 3;
+// A tray icon notification handed on to the message loop (same parameters).
+constexpr UINT WM_TRAY_EVENT = WM_APP + 4;
 
 class MainWnd : public CommonWnd, public sm::Singleton<MainWnd> {
   public:
@@ -63,6 +65,8 @@ class MainWnd : public CommonWnd, public sm::Singleton<MainWnd> {
     void OnRegion();
     void OnLaunch();
     void TrayMenu();
+    // The window made foreground while the tray menu is open.
+    HWND TrayMenuForeground() const;
 
     void OnLogin(WPARAM wParam, LPARAM lParam);
     void OnLogout(LPARAM lParam);

@@ -59,6 +59,14 @@ bool MainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESU
             OnKick();
             break;
         case WM_TRAY_ICON:
+            // The shell sends its notifications, and a thread's message time
+            // moves only with the messages it takes from its queue: answered
+            // from a posted copy, a window shown or made foreground gets the
+            // keyboard under Wine too, where the X input focus is refused to a
+            // request older than the shell's own (its click on the icon).
+            ::PostMessageW(m_hWnd, WM_TRAY_EVENT, wParam, lParam);
+            return true;
+        case WM_TRAY_EVENT:
             OnTray(wParam, lParam);
             return true;
         default:

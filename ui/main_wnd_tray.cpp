@@ -5,6 +5,7 @@
 
 #include "logic/resource_ids.h"
 #include "ui/main_wnd.h"
+#include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
 #include "utils/sm_log.h"
 
@@ -60,6 +61,12 @@ LRESULT MainWnd::OnTray(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+HWND MainWnd::TrayMenuForeground() const {
+    if (::IsWindowVisible(m_hWnd)) return m_hWnd;
+    const ResultFloatWnd* ball = sm::Singleton<ResultWnd>::Instance()->Float();
+    return ball && ::IsWindowVisible(ball->GetHWND()) ? ball->GetHWND() : m_hWnd;
+}
+
 void MainWnd::TrayMenu() {
     POINT pt{0, 0};
     if (!::GetCursorPos(&pt)) {
@@ -77,9 +84,15 @@ void MainWnd::TrayMenu() {
         ::DestroyMenu(menu);
         return;
     }
-    if (!::SetForegroundWindow(m_hWnd)) SM_LOG_ERROR("SetForegroundWindow failed");
+    // The menu closes with Escape and with a click elsewhere only while a
+    // window of this program is in the foreground: this one, or in float mode,
+    // when it is hidden and cannot take the keyboard, the float ball.
+    if (!::SetForegroundWindow(TrayMenuForeground())) SM_LOG_ERROR("SetForegroundWindow failed");
     UINT command = static_cast<UINT>(
         ::TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd, nullptr));
+    // The system switches to the next task only once the foreground window
+    // has handled a message after the menu.
+    ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
     if (command != 0) {
         // The menu holds only "exit": the icon goes, then the process at once.
         UninitTray();

@@ -206,7 +206,8 @@ void ResultWnd::HideResult() {
     if (resultTranslation_) resultTranslation_->RemoveAll();
     if (resultMaskBorder_) resultMaskBorder_->SetVisible(false);
     if (resultClip_) resultClip_->SetVisible(false);
-    ShowWindow(false, false);
+    // The ball takes the activation from this window when it shows.
+    HideKeepingActivation();
     showFloat();
 }
 
@@ -226,14 +227,17 @@ void ResultWnd::hideFloat() {
         SM_LOG_WARN("float is invalid");
         return;
     }
-    float_->ShowWindow(false, false);
+    // The result window or the region overlay takes the activation when it shows.
+    float_->HideKeepingActivation();
 }
 
 void ResultWnd::CoverDesktop() {
     RECT desktop{0, 0, 0, 0};
     ReadDesktopRect(desktop);
     HWND after = float_ ? float_->GetHWND() : HWND_TOP;
+    // Activated by the show, once on the screen: activated while hidden, it
+    // would not get the keyboard (under Wine, not the X input focus) at all.
     ::SetWindowPos(m_hWnd, after, desktop.left, desktop.top, desktop.right - desktop.left, desktop.bottom - desktop.top,
-                   0);
+                   SWP_NOACTIVATE);
     ShowWindow(true, true);
 }
