@@ -48,21 +48,21 @@ bool ConfigManager::OpenXML(bool write) {
         SM_LOG_ERROR("GetModuleFileNameW failed, last error {}", GetLastError());
         return false;
     }
-    const std::string exe = sm::ToString(path.c_str());
+    const std::string exe = sm::ToUtf8(std::wstring(path.c_str()));
     if (!PathRemoveFileSpecW(path.data())) {
         SM_LOG_ERROR("PathRemoveFileSpecW(\"{}\") failed", exe);
         return false;
     }
-    const std::string dir = sm::ToString(path.c_str());
+    const std::string dir = sm::ToUtf8(std::wstring(path.c_str()));
     if (!PathAppendW(path.data(), L"sunmere.xml")) {
         SM_LOG_ERROR("PathAppendW(\"{}\", \"sunmere.xml\") failed", dir);
         return false;
     }
     open_path_ = path.c_str();
-    const std::string target = sm::ToString(write ? open_path_ + kTempSuffix : open_path_);
-    file_.open(target, (write ? std::ios::out | std::ios::trunc : std::ios::in) | std::ios::binary);
+    const std::wstring target = write ? open_path_ + kTempSuffix : open_path_;
+    file_.open(sm::ToString(target), (write ? std::ios::out | std::ios::trunc : std::ios::in) | std::ios::binary);
     if (!file_.is_open()) {
-        SM_LOG_ERROR("open file \"{}\" failed, write {}", target, write);
+        SM_LOG_ERROR("open file \"{}\" failed, write {}", sm::ToUtf8(target), write);
         return false;
     }
     writing_ = write;
@@ -84,10 +84,10 @@ bool ConfigManager::CloseXML() {
 bool ConfigManager::CommitWrite(bool complete) {
     const std::wstring temp = open_path_ + kTempSuffix;
     if (!complete) {
-        SM_LOG_ERROR("write file \"{}\" failed", sm::ToString(temp));
+        SM_LOG_ERROR("write file \"{}\" failed", sm::ToUtf8(temp));
     } else if (!MoveFileExW(temp.c_str(), open_path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
-        SM_LOG_ERROR("MoveFileExW(\"{}\", \"{}\") failed, last error {}", sm::ToString(temp), sm::ToString(open_path_),
+        SM_LOG_ERROR("MoveFileExW(\"{}\", \"{}\") failed, last error {}", sm::ToUtf8(temp), sm::ToUtf8(open_path_),
                      error);
     } else {
         return true;
@@ -119,11 +119,11 @@ bool ConfigManager::WriteDocument() {
 void ConfigManager::KeepBadFile() {
     const std::wstring bad = open_path_ + kBadSuffix;
     if (CopyFileW(open_path_.c_str(), bad.c_str(), FALSE)) {
-        SM_LOG_WARN("kept the unreadable settings file as \"{}\"", sm::ToString(bad));
+        SM_LOG_WARN("kept the unreadable settings file as \"{}\"", sm::ToUtf8(bad));
         return;
     }
     const DWORD error = GetLastError();
-    SM_LOG_ERROR("CopyFileW(\"{}\", \"{}\") failed, last error {}", sm::ToString(open_path_), sm::ToString(bad), error);
+    SM_LOG_ERROR("CopyFileW(\"{}\", \"{}\") failed, last error {}", sm::ToUtf8(open_path_), sm::ToUtf8(bad), error);
 }
 
 bool ConfigManager::Init() {

@@ -219,7 +219,8 @@ bool QrLogin<Names>::ParseAccessToken(const std::string& reply, std::string& tok
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
-            QR_LOG(warn, "ParseAccessToken", "parse access token failed, code {}, msg {}", envelope.code.Text(), msg);
+            QR_LOG(warn, "ParseAccessToken", "parse access token failed, code {}, msg {}", envelope.code.Text(),
+                   sm::ToUtf8(msg));
             return false;
         }
         token = envelope.json.at("data").at("accessToken").get<std::string>();

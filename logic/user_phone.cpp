@@ -55,7 +55,7 @@ bool UserPhone::ParseRequestCode(const std::string& reply, std::wstring& error) 
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), msg);
+            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), sm::ToUtf8(msg));
             error = sm::ToWString(msg);
             return false;
         }
@@ -97,7 +97,7 @@ bool UserPhone::ParseAccessToken(const std::string& reply, std::string& token, s
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(), msg);
+            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(), sm::ToUtf8(msg));
             error = sm::ToWString(msg);
             return false;
         }

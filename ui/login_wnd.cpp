@@ -198,7 +198,7 @@ void LoginWnd::OnAgree(int linkIndex) {
     if (!agreement) return;
     std::string url = sm::ToString(agreement->GetLinkContent(linkIndex).Str());
     if (sm::Http::OpenUrlWithDefaultBrowser(url)) return;
-    SM_LOG_WARN("open url failed, url {}", url);
+    SM_LOG_WARN("open url failed, url {}", sm::ToUtf8(url));
     ShowBox(L"打开协议网页失败");
 }
 

@@ -10,7 +10,7 @@ void MainChoiceWnd::InitWindow() {
     Choice marked = (stored.empty() || stored == first.value) ? first : SecondChoice();
     auto* option = FindControlAs<DuiLib::COptionUI>(marked.name);
     if (!option) {
-        SM_LOG_WARN("no option {}", sm::ToString(marked.name));
+        SM_LOG_WARN("no option {}", sm::ToUtf8(marked.name));
         return;
     }
     option->Selected(true, false);

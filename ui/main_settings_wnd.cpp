@@ -53,7 +53,7 @@ void MainSettingsWnd::OpenLink(DuiLib::TNotifyUI& msg) {
     auto* text = dynamic_cast<DuiLib::CTextUI*>(msg.pSender);
     if (!text) return;
     std::string url = sm::ToString(text->GetLinkContent(static_cast<int>(msg.wParam)).Str());
-    if (!sm::Http::OpenUrlWithDefaultBrowser(url)) SM_LOG_WARN("open url failed, url {}", url);
+    if (!sm::Http::OpenUrlWithDefaultBrowser(url)) SM_LOG_WARN("open url failed, url {}", sm::ToUtf8(url));
 }
 
 void MainSettingsWnd::CheckVersion() {
@@ -100,7 +100,7 @@ void MainSettingsWnd::OnVersion(WPARAM wParam, LPARAM lParam) {
     VersionReply reply = ReadVersionReply(text);
     if (reply.kind == VersionReply::Kind::kRefused) {
         // This page stays visible for another try.
-        SM_LOG_WARN("parse version info failed, code {}, msg {}", reply.code, reply.msg);
+        SM_LOG_WARN("parse version info failed, code {}, msg {}", reply.code, sm::ToUtf8(reply.msg));
         return;
     }
     ShowResultPage(IsNewerVersion(reply, sm::VersionNumber()), reply.versionName, reply.desc, reply.downloadUrl);

@@ -76,8 +76,7 @@ LRESULT ResultWnd::OnTranslateOk(WPARAM wParam, LPARAM lParam) {
                 ShowVerticalTextParagraph(result);
                 break;
         }
-        SM_LOG_INFO("translate source : \r\n{}\r\ntranslate destination : \r\n{}", result.src,
-                    sm::ToString(result.dst));
+        SM_LOG_INFO("translate source : \r\n{}\r\ntranslate destination : \r\n{}", result.src, sm::ToUtf8(result.dst));
     }
     return 0;
 }

@@ -217,7 +217,8 @@ TEST_F(MainSettingsWndTest, ARefusalIsLoggedAndThePageStaysUsable) {
     ASSERT_TRUE(ScriptVersionReply({{"code", 1}, {"msg", "服务维护中"}}));
     UINT code = RunSettings([&](HWND settings) {
         if (!ui_test::ClickControl(caller_, settings, L"check")) return false;
-        if (!WaitForLog("parse version info failed, code 1, msg " + sm::ToUnicode("服务维护中"))) return false;
+        // Logged in UTF-8, as every log line (the reply holds it in the ANSI code page).
+        if (!WaitForLog("parse version info failed, code 1, msg 服务维护中")) return false;
         return StillUsable(settings);
     });
     EXPECT_EQ(code, 1u);
