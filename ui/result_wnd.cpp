@@ -58,6 +58,9 @@ LRESULT ResultWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
+            // The release is answered here, not by the paint manager: the
+            // press it saw (and its mouse capture) ends with it.
+            pm_.ReleaseCapture();
             HideResult();
             return 0;
         case WM_HOTKEY:

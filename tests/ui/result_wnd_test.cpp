@@ -350,6 +350,35 @@ TEST_F(ResultWndTest, FloatBallClickDragAndRightClick) {
     EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(Result()) != FALSE; }));
 }
 
+// A click that dismisses the translation ends the press the window saw: the
+// mouse is not left captured by the hidden window, whether the press was on a
+// label or on the frozen screen beside it. The translation is logged in UTF-8.
+TEST_F(ResultWndTest, AClickAwayLeavesNoMouseCaptureBehind) {
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
+    result_->Begin();
+    const POINT onLabel{kPatternAt.x + 30, kPatternAt.y + 20};
+    const POINT beside{kPatternAt.x + 300, kPatternAt.y + 150};
+    for (const POINT at : {onLabel, beside}) {
+        SCOPED_TRACE(testing::Message() << "click at " << at.x << "," << at.y);
+        const std::string line = "translate source : \r\nsrc\r\ntranslate destination : \r\nmediodía";
+        const int logged = sm_test::AccountLog().Count(line);
+        result_->Translate();
+        ASSERT_TRUE(::IsWindowVisible(Result()));
+        Answer(result_->CaptureId(), true, {Block(L"mediodía", RECT{10, 10, 110, 30}, false)});
+        ASSERT_EQ(LabelCount(), 1);
+        EXPECT_EQ(sm_test::AccountLog().Count(line), logged + 1);
+        dui_test::MoveMouse(at);
+        dui_test::Pump(50);
+        dui_test::LeftDown();
+        dui_test::Pump(50);
+        dui_test::LeftUp();
+        ASSERT_TRUE(dui_test::PumpUntil([&] { return !::IsWindowVisible(Result()); }));
+        EXPECT_TRUE(::IsWindowVisible(*result_->Float()));
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
 // Ctrl+Alt+key as a user presses it.
 void PressCtrlAlt(WORD key) {
     const WORD keys[] = {VK_CONTROL, VK_MENU, key};
