@@ -104,6 +104,24 @@ bool RunOnX(const std::wstring& command, int maxMs) {
     return done;
 }
 
+bool XKeys(const std::wstring& keys) { return RunOnX(L"xdotool key --delay 60 " + keys); }
+
+bool XType(const std::wstring& text) { return RunOnX(L"xdotool type --delay 60 '" + text + L"'"); }
+
+bool XClick(POINT screen, int button, int repeat) {
+    return RunOnX(L"xdotool mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y) +
+                  L" sleep 0.2 click --repeat " + std::to_wstring(repeat) + L" --delay 90 " + std::to_wstring(button));
+}
+
+POINT TrayIconPoint() {
+    HWND tray = ::FindWindowW(nullptr, L"Wine System Tray");
+    if (!tray) return POINT{-1, -1};
+    const int icon = ::GetSystemMetrics(SM_CXSMICON);
+    POINT centre{icon / 2 + 2, icon / 2 + 2};
+    ::ClientToScreen(tray, &centre);
+    return centre;
+}
+
 std::vector<DWORD> ScreenPixels(const RECT& rc) {
     const int width = rc.right - rc.left;
     const int height = rc.bottom - rc.top;
@@ -189,10 +207,8 @@ bool Program::Answers(HWND hwnd) const {
 }
 
 bool SignInByPhone(HWND login, const std::wstring& phone, const std::wstring& code, const std::string& shot) {
-    if (!ClickSkinControl(login, L"login/ui.xml", L"phone")) return false;
-    dui_test::TypeText(phone);
-    if (!ClickSkinControl(login, L"login/ui.xml", L"code")) return false;
-    dui_test::TypeText(code);
+    if (!ClickSkinControl(login, L"login/ui.xml", L"phone") || !XType(phone)) return false;
+    if (!ClickSkinControl(login, L"login/ui.xml", L"code") || !XType(code)) return false;
     if (!ClickSkinControl(login, L"login/ui.xml", L"agree")) return false;
     Screenshot(shot);
     return ClickSkinControl(login, L"login/ui.xml", L"login");

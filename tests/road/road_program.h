@@ -34,6 +34,18 @@ bool ClickSkinControl(HWND hwnd, LPCWSTR skin, LPCWSTR name);
 // through the X server) and waits until it has finished.
 bool RunOnX(const std::wstring& command, int maxMs = 10000);
 
+// Input as a user gives it, through the X server: keys (xdotool key names,
+// "ctrl+alt+t", "Return") and text go to whichever window holds the X input
+// focus, nothing is focused by hand; clicks land at a screen point.
+bool XKeys(const std::wstring& keys);
+bool XType(const std::wstring& text);
+bool XClick(POINT screen, int button, int repeat = 1);
+
+// The screen point of the program's icon in Wine's notification area window
+// ("Wine System Tray", its icons in a row from the client area's left);
+// {-1, -1} without that window.
+POINT TrayIconPoint();
+
 // The screen's pixels in `rc` (screen coordinates), row by row, 0xRRGGBB.
 std::vector<DWORD> ScreenPixels(const RECT& rc);
 

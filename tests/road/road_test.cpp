@@ -1,7 +1,11 @@
-// The whole road of a user, against the real program: sign in by phone code,
-// choose English to Spanish, drag the region over two English lines, launch,
-// translate with the hot key on the X display, back to the ball with Escape,
-// and exit from the tray menu. Each step leaves a screenshot road-*.bmp.
+// The whole road of a user, against the real program, with keys typed on the
+// X keyboard (nothing focused by hand): sign in by phone code, choose English
+// to Spanish, drag the region over two English lines and store it with Enter,
+// launch, translate with the hot key, back to the ball with Escape, translate
+// again with the hot key and with a click on the ball after a click dismissed
+// the translation, close the tray menu with Escape, bring the main window
+// back with a double click on the tray icon and open a page, and exit from the
+// tray menu. Each step leaves a screenshot road-*.bmp.
 
 #include <gtest/gtest.h>
 
@@ -24,10 +28,10 @@ constexpr wchar_t kFloatClass[] = L"sunmere_result_float_wnd";
 constexpr wchar_t kResultClass[] = L"sunmere_result_wnd";
 constexpr wchar_t kBoxClass[] = L"sunmere_common_msgbox_wnd";
 constexpr wchar_t kComboClass[] = L"DuiLib.ComboDropDown";
-constexpr UINT kTrayMessage = 32771;  // the main window's tray callback
-constexpr int kItemHeight = 32;       // a combo item's height in the drop-down
-constexpr int kEnglishItem = 2;       // 英语 in the main window's combos
-constexpr int kSpanishItem = 6;       // 西班牙语
+constexpr wchar_t kEffectClass[] = L"sunmere_main_effect_wnd";
+constexpr int kItemHeight = 32;  // a combo item's height in the drop-down
+constexpr int kEnglishItem = 2;  // 英语 in the main window's combos
+constexpr int kSpanishItem = 6;  // 西班牙语
 
 // The test window: white, the two English lines in black, 40-pixel Tahoma.
 constexpr POINT kTextAt{60, 120};
@@ -47,6 +51,12 @@ bool HasRequest(const nlohmann::json& requests, const std::string& path, const s
         if (all.find(part) != std::string::npos) return true;
     }
     return false;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
 }
 
 bool HasOcrRequest(const nlohmann::json& requests) {
@@ -121,16 +131,19 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     EXPECT_NE(sm_test::FlatOf(program.Settings()).find("|eng|spa|"), std::string::npos)
         << sm_test::FlatOf(program.Settings());
 
-    // The region, dragged on the overlay over the English lines.
+    // The region, dragged on the overlay over the English lines; Enter on the
+    // keyboard stores it. Every key of this road is an X key event on the
+    // display, to whichever window holds the X input focus: the program's own
+    // windows must take it as they appear.
     ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"region"));
     HWND overlay = road::WaitVisible(kRegionClass);
     ASSERT_NE(overlay, nullptr) << "no region overlay";
     road::WaitUntil([] { return false; }, 300);  // the overlay freezes the desktop
     Drag(kRegion);
     road::Screenshot("road-4-region");
-    dui_test::Key(VK_RETURN);
+    ASSERT_TRUE(road::XKeys(L"Return"));
     HWND done = road::WaitVisible(kBoxClass);
-    ASSERT_NE(done, nullptr) << "no confirmation box";
+    ASSERT_NE(done, nullptr) << "Enter on the overlay was not taken (no confirmation box)";
     ASSERT_TRUE(road::ConfirmBox(done));
     ASSERT_TRUE(road::WaitHidden(kRegionClass));
     main = road::WaitVisible(kMainClass);
@@ -150,21 +163,14 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ASSERT_TRUE(road::ConfirmBox(tip));
     EXPECT_FALSE(::IsWindowVisible(main));
 
-    // The translate hot key, pressed on the X display with the ball focused.
+    // The translate hot key, once the introduction is closed.
     ::InvalidateRect(text_->GetHWND(), nullptr, TRUE);
     road::WaitUntil([] { return false; }, 300);
     const std::vector<DWORD> english = road::ScreenPixels(kRegion);
-    ASSERT_TRUE(
-        road::RunOnX(L"xdotool search --onlyvisible --classname sunmere.exe windowfocus %1; sleep 0.2; "
-                     L"xdotool key ctrl+alt+t"));
-    ASSERT_NE(road::WaitVisible(kResultClass), nullptr) << "the hot key froze nothing";
-    ASSERT_TRUE(road::WaitUntil(
-        [&] {
-            const std::string log = program.Log();
-            return log.find(road::kSpanish[0]) != std::string::npos && log.find(road::kSpanish[1]) != std::string::npos;
-        },
-        20000))
-        << program.Log();
+    ASSERT_TRUE(road::XKeys(L"ctrl+alt+t"));
+    ASSERT_NE(road::WaitVisible(kResultClass), nullptr) << "the hot key froze nothing after the introduction box";
+    ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 1; }, 20000)) << program.Log();
+    EXPECT_EQ(Count(program.Log(), road::kSpanish[0]), 1);
     road::WaitUntil([] { return false; }, 500);  // the labels' paint
     road::Screenshot("road-6-translated");
     const std::vector<DWORD> labelled = road::ScreenPixels(kRegion);
@@ -174,24 +180,60 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     EXPECT_GT(ChangedInRows(english, labelled, width, half, kRegion.bottom - kRegion.top), 500)
         << "nothing painted over the second line";
 
-    // Escape: back to the ball.
-    dui_test::Key(VK_ESCAPE);
+    // Escape: back to the ball; the hot key then makes a new capture.
+    ASSERT_TRUE(road::XKeys(L"Escape"));
     ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation";
     EXPECT_NE(road::WaitVisible(kFloatClass), nullptr) << "the ball is not back";
     road::Screenshot("road-7-back");
+    ASSERT_TRUE(road::XKeys(L"ctrl+alt+t"));
+    ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 2; }, 20000))
+        << "the hot key made no capture after Escape\n"
+        << program.Log();
+    ASSERT_NE(road::WaitVisible(kResultClass), nullptr);
 
-    // The tray menu's 退出, as the shell reports a right click (version 4).
-    ASSERT_TRUE(::PostMessageW(main, kTrayMessage, MAKEWPARAM(300, 300), MAKELPARAM(WM_CONTEXTMENU, 3)));
+    // A click on the frozen screen away from the labels hides the translation;
+    // a click on the ball then translates again (the mouse is not held by the
+    // hidden window), and Escape ends that one too.
+    dui_test::Click(POINT{kTextAt.x + kTextSize.cx + 200, kTextAt.y + kTextSize.cy + 200});
+    ASSERT_TRUE(road::WaitHidden(kResultClass)) << "the click left the translation";
+    ball = road::WaitVisible(kFloatClass);
+    ASSERT_NE(ball, nullptr) << "the ball is not back after the click";
+    RECT ballRect{};
+    ::GetWindowRect(ball, &ballRect);
+    road::WaitUntil([] { return false; }, 300);  // past the ball's double-click time
+    dui_test::Click(POINT{(ballRect.left + ballRect.right) / 2, (ballRect.top + ballRect.bottom) / 2});
+    ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 3; }, 20000))
+        << "a click on the ball made no capture after a click dismissed the translation\n"
+        << program.Log();
+    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation the ball made";
+
+    // The tray menu closes with Escape; a double click on the icon brings the
+    // main window back, and its buttons answer.
+    const POINT icon = road::TrayIconPoint();
+    ASSERT_GE(icon.x, 0) << "no notification area window";
+    ASSERT_TRUE(road::XClick(icon, 3));
     ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
     road::Screenshot("road-8-tray");
-    dui_test::Key(VK_DOWN);
-    dui_test::Key(VK_RETURN);
-    if (!road::WaitHidden(L"#32768", 2000)) {
-        // The keys went to another thread's window: hand them to the menu.
-        HWND menu = road::VisibleWindow(L"#32768");
-        ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    }
+    ASSERT_TRUE(road::XKeys(L"Escape"));
+    EXPECT_TRUE(road::WaitHidden(L"#32768", 3000)) << "Escape left the tray menu open";
+    if (road::VisibleWindow(L"#32768")) dui_test::Click(POINT{kTextAt.x + 5, kTextAt.y + 5});
+    ASSERT_TRUE(road::WaitHidden(L"#32768", 3000)) << "a click elsewhere left the tray menu open";
+    ASSERT_TRUE(road::XClick(icon, 1, 2));
+    main = road::WaitVisible(kMainClass);
+    ASSERT_NE(main, nullptr) << "a double click on the tray icon did not bring the main window back";
+    EXPECT_EQ(road::VisibleWindow(kFloatClass), nullptr) << "the ball outlives float mode";
+    ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"effect"));
+    HWND effect = road::WaitVisible(kEffectClass, 5000);
+    ASSERT_NE(effect, nullptr) << "the main window's buttons do not answer";
+    road::Screenshot("road-9-effect");
+    ASSERT_TRUE(road::ClickSkinControl(effect, L"main/effect.xml", L"close"));
+    ASSERT_TRUE(road::WaitHidden(kEffectClass));
+
+    // The tray menu's 退出, chosen with the keyboard.
+    ASSERT_TRUE(road::XClick(icon, 3));
+    ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
+    ASSERT_TRUE(road::XKeys(L"Down Return"));
     EXPECT_EQ(program.WaitExit(10000), 0u);
     // Float mode's hot-key ids are global atoms: an exit in float mode gives them back.
     EXPECT_EQ(::GlobalFindAtomW(kTranslateHotKeyAtom), 0) << "the translate hot key's atom outlives the program";
