@@ -119,7 +119,7 @@ void MainSettingsWnd::ShowResultPage(bool newer, const std::string& versionName,
     }
     if (!page) return;  // this page stays visible
     showingResult_ = true;
-    ShowWindow(false, false);
+    HideKeepingActivation();  // the result page takes it when it shows
     HWND self = m_hWnd;
     RunModalPage(*page, ModalIcon::kProgram);
     // Destroyed with its owner meanwhile (shut-down): this object is gone too.

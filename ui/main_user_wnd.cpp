@@ -41,8 +41,8 @@ void MainUserWnd::Notify(DuiLib::TNotifyUI& msg) {
 void MainUserWnd::ConfirmLogout() {
     auto* page =
         CreateModalPage<MainLogoutWnd>(m_hWnd, L"森湄翻译-信息", "create main logout window failed, no enough memory");
-    if (!page) return;  // this page stays as it is
-    ShowWindow(false, false);
+    if (!page) return;        // this page stays as it is
+    HideKeepingActivation();  // the logout page takes it when it shows
     if (RunModalPage(*page, ModalIcon::kProgram) == 0) {
         CloseAndRun(1, nullptr);
         return;

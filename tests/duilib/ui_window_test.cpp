@@ -1,6 +1,7 @@
-// CWindowWnd: modal runs, closing with a code, messages sent from another
-// thread while a modal loop runs, freeing after the final message, and
-// showing a minimised window again.
+// CWindowWnd: modal runs, closing with a code, the activation handed back
+// when a modal window closes, messages sent from another thread while a modal
+// loop runs, freeing after the final message, and showing a minimised window
+// again.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,43 @@ TEST(WindowTest, ShowModalReturnsTheCodeGivenToCloseAndDisablesTheOwnerMeanwhile
     EXPECT_TRUE(ownerDisabledInside);
     EXPECT_TRUE(::IsWindowEnabled(owner.GetHWND()));
     EXPECT_EQ(box.GetHWND(), nullptr);
+}
+
+// Closing, a modal window hands the activation back before it is destroyed:
+// to its owner when shown, else to the window that was active before it, else
+// to none. Destroyed while active, it would pass the activation on to some
+// other window, possibly another program's. A window hidden with
+// HideKeepingActivation stays the active one until the next one shows.
+TEST(WindowTest, AModalWindowHandsTheActivationBackBeforeItGoes) {
+    enum class Before { OwnerShown, OwnerHiddenOtherShown, NothingShown };
+    for (Before before : {Before::OwnerShown, Before::OwnerHiddenOtherShown, Before::NothingShown}) {
+        SCOPED_TRACE(testing::Message() << "case " << static_cast<int>(before));
+        dui_test::TestWindow owner(kSkin);
+        ASSERT_TRUE(owner.Open(50, 50, false));
+        dui_test::TestWindow other(kSkin);
+        if (before == Before::OwnerHiddenOtherShown) {
+            ASSERT_TRUE(other.Open(400, 50, false));
+        }
+        const HWND active = ::GetActiveWindow();
+        if (before != Before::OwnerShown) {
+            owner.HideKeepingActivation();
+            EXPECT_FALSE(::IsWindowVisible(owner.GetHWND()));
+            EXPECT_EQ(::GetActiveWindow(), active);
+        }
+        dui_test::TestWindow box(kSkin);
+        ASSERT_NE(box.Create(owner.GetHWND(), L"box", WS_POPUP, WS_EX_TOOLWINDOW), nullptr);
+        box.onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+            if (msg != kAsk) return false;
+            box.Close(1);
+            return true;
+        };
+        box.PostMessage(kAsk);
+        EXPECT_EQ(box.ShowModal(), 1u);
+        const HWND expected = before == Before::OwnerShown              ? owner.GetHWND()
+                              : before == Before::OwnerHiddenOtherShown ? other.GetHWND()
+                                                                        : nullptr;
+        EXPECT_EQ(::GetActiveWindow(), expected);
+    }
 }
 
 TEST(WindowTest, AClickOnAButtonClosesTheModalWindowWithItsCode) {
