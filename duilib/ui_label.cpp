@@ -203,9 +203,16 @@ DWORD CLabelUI::PaintColor() const {
     return m_pManager ? m_pManager->GetDefaultDisabledColor() : 0xFF808080;
 }
 
-RECT CLabelUI::TextRect() const {
-    return RECT{m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
-                m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+RECT CLabelUI::TextRectOf(const RECT& rcItem) const {
+    return RECT{rcItem.left + m_rcTextPadding.left, rcItem.top + m_rcTextPadding.top,
+                rcItem.right - m_rcTextPadding.right, rcItem.bottom - m_rcTextPadding.bottom};
+}
+
+RECT CLabelUI::CalcTextRect(HDC hDC, HFONT hFont, const RECT& rcItem) const {
+    RECT rc = TextRectOf(rcItem);
+    if (m_sText.IsEmpty()) return RECT{rc.left, rc.top, rc.left, rc.top};
+    CRenderEngine::DrawTextInFont(hDC, hFont, rc, m_sText.GetData(), 0, m_uTextStyle | DT_CALCRECT);
+    return rc;
 }
 
 void CLabelUI::PaintText(HDC hDC) {

@@ -64,12 +64,21 @@ class CLabelUI : public CControlUI {
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     void PaintText(HDC hDC) override;
 
+    // Where the text goes when the label is placed at rcItem: rcItem less the
+    // text padding.
+    virtual RECT TextRectOf(const RECT& rcItem) const;
+    // The rectangle the plain text (no mark-up, effects off) takes when the
+    // label is placed at rcItem and drawn in hFont: the DT_CALCRECT of the very
+    // call PaintText makes, its top-left at the text rectangle's; empty for no
+    // text. For choosing a font before the label is laid out.
+    RECT CalcTextRect(HDC hDC, HFONT hFont, const RECT& rcItem) const;
+
   protected:
     // The text colour to paint with: enabled or disabled, 0 replaced by the
     // paint manager's default.
     DWORD PaintColor() const;
-    // Where the text goes: the label's rectangle less its text padding.
-    virtual RECT TextRect() const;
+    // Where the text goes now.
+    RECT TextRect() const { return TextRectOf(m_rcItem); }
     // Plain or mark-up drawing (effects off).
     virtual void PaintPlainText(HDC hDC, RECT rc, DWORD color);
     // GDI+ drawing (effects on).

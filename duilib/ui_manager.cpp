@@ -160,32 +160,37 @@ void CPaintManagerUI::SetInitSize(int cx, int cy) {
     }
 }
 
-std::unique_ptr<CPaintManagerUI::OwnedFont> CPaintManagerUI::MakeFont(LPCWSTR face, int size, bool bold, bool underline,
-                                                                      bool italic) {
+GdiFont CPaintManagerUI::MakeFontHandle(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic) {
     LOGFONTW lf{};
-    lf.lfHeight = -size;
-    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    lf.lfUnderline = underline;
-    lf.lfItalic = italic;
+    lf.lfHeight = -nSize;
+    lf.lfWeight = bBold ? FW_BOLD : FW_NORMAL;
+    lf.lfUnderline = bUnderline;
+    lf.lfItalic = bItalic;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = ANTIALIASED_QUALITY;
-    wcsncpy(lf.lfFaceName, face ? face : L"", LF_FACESIZE - 1);
-    HFONT font = ::CreateFontIndirectW(&lf);
+    wcsncpy(lf.lfFaceName, pStrFontName ? pStrFontName : L"", LF_FACESIZE - 1);
+    GdiFont font(::CreateFontIndirectW(&lf));
     if (!font) {
         SM_LOG_ERROR("CreateFontIndirect failed for {} {}, last error {}", sm::ToUtf8(std::wstring(lf.lfFaceName)),
-                     size, ::GetLastError());
-        return nullptr;
+                     nSize, ::GetLastError());
     }
+    return font;
+}
+
+std::unique_ptr<CPaintManagerUI::OwnedFont> CPaintManagerUI::MakeFont(LPCWSTR face, int size, bool bold, bool underline,
+                                                                      bool italic) {
+    GdiFont font = MakeFontHandle(face, size, bold, underline, italic);
+    if (!font) return nullptr;
     auto owned = std::make_unique<OwnedFont>();
-    owned->font.reset(font);
-    owned->info.hFont = font;
-    owned->info.sFontName = lf.lfFaceName;
+    owned->info.hFont = font.get();
+    owned->font = std::move(font);
+    owned->info.sFontName = std::wstring(face ? face : L"").substr(0, LF_FACESIZE - 1);  // as in the LOGFONT
     owned->info.iSize = size;
     owned->info.bBold = bold;
     owned->info.bUnderline = underline;
     owned->info.bItalic = italic;
     if (m_measureDc) {
-        SelectInDc select(m_measureDc.get(), font);
+        SelectInDc select(m_measureDc.get(), owned->info.hFont);
         ::GetTextMetricsW(m_measureDc.get(), &owned->info.tm);
     }
     return owned;

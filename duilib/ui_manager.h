@@ -87,6 +87,10 @@ class CPaintManagerUI {
                   bool bShared = false);
     HFONT GetFont(int id);
     TFontInfo* GetFontInfo(int id);
+    // A font made as AddFont makes its fonts, owned by the caller: for
+    // measuring text in a size the manager does not keep. Null (logged) when
+    // it cannot be made.
+    static GdiFont MakeFontHandle(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
     // A font by face and size, made once and kept (mark-up fonts).
     HFONT GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
     void SetDefaultFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);

@@ -81,8 +81,8 @@ void COptionUI::SetMark(LPCWSTR mark) {
     Invalidate();
 }
 
-RECT COptionUI::TextRect() const {
-    RECT rc = CButtonUI::TextRect();
+RECT COptionUI::TextRectOf(const RECT& rcItem) const {
+    RECT rc = CButtonUI::TextRectOf(rcItem);
     if (m_mark != Mark::kNone) rc.left += kMarkSize + kMarkGap;
     return rc;
 }

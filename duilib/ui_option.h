@@ -31,10 +31,9 @@ class COptionUI : public CButtonUI {
     void PaintBkColor(HDC hDC) override;
     void PaintStatusImage(HDC hDC) override;
     void PaintText(HDC hDC) override;
+    RECT TextRectOf(const RECT& rcItem) const override;
 
   protected:
-    RECT TextRect() const override;
-
     bool m_bSelected = false;
     CDuiString m_sGroupName;
     CDuiString m_sSelectedImage;

@@ -101,10 +101,15 @@ void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColo
 void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor,
                              int iFont, UINT uStyle) {
     if (!pstrText || !*pstrText || !pManager) return;
+    DrawTextInFont(hDC, pManager->GetFont(iFont), rc, pstrText, dwTextColor, uStyle);
+}
+
+void CRenderEngine::DrawTextInFont(HDC hDC, HFONT hFont, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, UINT uStyle) {
+    if (!pstrText || !*pstrText) return;
     SavedDc saved(hDC);
     ::SetBkMode(hDC, TRANSPARENT);
     ::SetTextColor(hDC, ArgbToColorRef(dwTextColor));
-    ::SelectObject(hDC, pManager->GetFont(iFont));
+    ::SelectObject(hDC, hFont);
     RECT target = rc;
     // DrawTextW centres vertically only single lines: place wrapped text
     // from its measured height.

@@ -40,6 +40,10 @@ class CRenderEngine {
     static void DrawOptionMark(HDC hDC, const RECT& rc, bool round, bool selected, DWORD color, DWORD frameColor);
     static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, int iFont,
                          UINT uStyle);
+    // DrawText in a font given by handle. With DT_CALCRECT in uStyle nothing is
+    // drawn and rc receives the rectangle the text takes (wrapped at rc's width
+    // with DT_WORDBREAK): the measure of exactly what DrawText would paint.
+    static void DrawTextInFont(HDC hDC, HFONT hFont, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, UINT uStyle);
     // Mark-up text (ui_markup.h). Links are drawn in the link colour when they
     // have none of their own; the hovered link is underlined. pLinks receives
     // the rectangle of every link piece.

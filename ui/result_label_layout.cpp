@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "ui/result_geometry.h"
 #include "utils/sm_log.h"
@@ -58,6 +59,20 @@ int FitFontSize(int width, int height, size_t count, bool vertical) {
     int size = static_cast<int>(o / kLinePitch);
     if (lines < 2) size = o - 2;
     return std::max(size, kSmallestFittedFontSize);
+}
+
+int StepDownFontSize(int firstGuess, int room, const FontExtentMeasure& measure) {
+    int best = firstGuess;
+    int least = std::numeric_limits<int>::max();
+    for (int size = firstGuess; size >= kSmallestFittedFontSize; --size) {
+        const int overflow = measure.Extent(size) - room;
+        if (overflow <= 0) return size;
+        if (overflow < least) {
+            least = overflow;
+            best = size;
+        }
+    }
+    return best;
 }
 
 bool LayOutLabel(LabelBuilder builder, const RECT& block, int dpi, const RECT& origin, size_t units, LabelLayout& out) {

@@ -28,6 +28,20 @@ int LabelFontId(int fontSize);
 // in columns).
 int FitFontSize(int width, int height, size_t count, bool vertical);
 
+// What a paragraph label's text needs at a font size, along the direction the
+// label grows: the wrapped height of horizontal text, the length of a
+// vertical column.
+struct FontExtentMeasure {
+    virtual ~FontExtentMeasure() = default;
+    virtual int Extent(int fontSize) const = 0;
+};
+
+// The font size a paragraph label is drawn in, from FitFontSize's first guess
+// (which counts characters, not their widths): the largest size from the guess
+// down to 6 whose extent is at most `room`; when none fits, the size that
+// overflows least, the larger one on a tie. A guess below 6 is kept.
+int StepDownFontSize(int firstGuess, int room, const FontExtentMeasure& measure);
+
 struct LabelLayout {
     int x = 0;  // logical screen pixels: the region's origin + the block's corner - margin
     int y = 0;

@@ -5,6 +5,7 @@
 #include "config/config_manager.h"
 #include "logic/user_manager.h"
 #include "ui/result_answer.h"
+#include "ui/result_label_fit.h"
 #include "ui/result_label_layout.h"
 #include "ui/result_wnd.h"
 #include "ui/result_zlabel.h"
@@ -45,6 +46,21 @@ DuiLib::CLabelUI* NewLabel(LabelBuilder builder) {
 
 bool IsVertical(LabelBuilder builder) {
     return builder == LabelBuilder::Vertical || builder == LabelBuilder::VerticalParagraph;
+}
+
+// The first guess counts characters, not their widths: a paragraph label
+// steps it down until its text fits (the vertical builders make ResultZlabel).
+int FittedFontSize(LabelBuilder builder, const DuiLib::CLabelUI& label, HDC measureDc, int firstGuess) {
+    switch (builder) {
+        case LabelBuilder::HorizontalParagraph:
+            return FitWrappedLabelFont(label, measureDc, firstGuess);
+        case LabelBuilder::VerticalParagraph:
+            return FitColumnLabelFont(static_cast<const ResultZlabel&>(label), measureDc, firstGuess);
+        case LabelBuilder::Horizontal:
+        case LabelBuilder::Vertical:
+            break;
+    }
+    return firstGuess;
 }
 
 }  // namespace
@@ -121,7 +137,6 @@ void ResultWnd::AddLabel(LabelBuilder builder, const LexoriaResult& result) {
     label->SetFixedHeight(layout.height);
     label->SetBkColor(kLabelBackgroundColor);
     if (layout.wordBreak) label->SetTextStyle(label->GetTextStyle() | DT_WORDBREAK);
-    label->SetFont(LabelFont(layout.fontSize));
     if (IsVertical(builder)) {
         label->SetMultiLine(true);
         label->SetShowHtml(true);
@@ -132,6 +147,8 @@ void ResultWnd::AddLabel(LabelBuilder builder, const LexoriaResult& result) {
     label->SetTextColor(kLabelTextColor);
     label->SetText(result.dst.c_str());
     if (IsVertical(builder)) label->SetTextPadding(RECT{0, 0, 0, 0});
+    // Set last: the fit measures the label as it will be drawn.
+    label->SetFont(LabelFont(FittedFontSize(builder, *label, pm_.GetMeasureDC(), layout.fontSize)));
     label->SetPadding(RECT{layout.margin, layout.margin, layout.margin, layout.margin});
     if (!resultTranslation_->Add(label)) delete label;
 }

@@ -1,10 +1,10 @@
 #include "ui/result_zlabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "duilib/ui_gdiplus.h"
 #include "ui/result_label_layout.h"
 
 namespace {
@@ -45,13 +45,21 @@ void ResultZlabel::PaintText(HDC hDC) {
     PaintVerticalCells(hDC, TextRect(), PaintColor());
 }
 
-void ResultZlabel::PaintVerticalCells(HDC hDC, const RECT& rc, DWORD color) {
-    const std::wstring text = GetText().Str();
-    Gdiplus::Font font(hDC, m_pManager->GetFont(m_iFont));
-    if (font.GetLastStatus() != Gdiplus::Ok) return;
+int ResultZlabel::ColumnLength(HDC hDC, HFONT hFont, const RECT& rcItem) const {
+    if (GetText().IsEmpty()) return 0;
+    Gdiplus::Font font(hDC, hFont);
+    if (font.GetLastStatus() != Gdiplus::Ok) return 0;
     Gdiplus::Graphics graphics(hDC);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     Gdiplus::StringFormat format;
+    SetUpCellFormat(format);
+    const RECT rc = TextRectOf(rcItem);
+    LONG bottom = rc.top;
+    for (const RECT& box : CellLayoutRects(graphics, font, format, rc)) bottom = std::max(bottom, box.bottom);
+    return bottom - rc.top;
+}
+
+void ResultZlabel::SetUpCellFormat(Gdiplus::StringFormat& format) const {
     format.SetLineAlignment((m_uTextStyle & DT_VCENTER)  ? Gdiplus::StringAlignmentCenter
                             : (m_uTextStyle & DT_BOTTOM) ? Gdiplus::StringAlignmentFar
                                                          : Gdiplus::StringAlignmentNear);
@@ -59,6 +67,24 @@ void ResultZlabel::PaintVerticalCells(HDC hDC, const RECT& rc, DWORD color) {
                         : (m_uTextStyle & DT_RIGHT) ? Gdiplus::StringAlignmentFar
                                                     : Gdiplus::StringAlignmentNear);
     format.SetFormatFlags(Gdiplus::StringFormatFlagsNoClip | Gdiplus::StringFormatFlagsNoWrap);
+}
+
+// A cell narrower than its glyph draws nothing under Wine's GDI+: each
+// character gets a layout rectangle at least as large as its glyph, centred
+// on the cell, so the ink lands where the cell puts it.
+std::vector<RECT> ResultZlabel::CellLayoutRects(Gdiplus::Graphics& graphics, const Gdiplus::Font& font,
+                                                const Gdiplus::StringFormat& format, const RECT& rc) const {
+    return VerticalTextLayoutRects(rc, GetText().Str(), GdiplusTextMeasure(graphics, font, format));
+}
+
+void ResultZlabel::PaintVerticalCells(HDC hDC, const RECT& rc, DWORD color) {
+    const std::wstring text = GetText().Str();
+    Gdiplus::Font font(hDC, m_pManager->GetFont(m_iFont));
+    if (font.GetLastStatus() != Gdiplus::Ok) return;
+    Gdiplus::Graphics graphics(hDC);
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    Gdiplus::StringFormat format;
+    SetUpCellFormat(format);
     int length = m_iGradientLength > 0 ? m_iGradientLength : (rc.bottom - rc.top);
     if (length <= 0) length = 1;
     const Gdiplus::RectF gradient(static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
@@ -66,10 +92,7 @@ void ResultZlabel::PaintVerticalCells(HDC hDC, const RECT& rc, DWORD color) {
     const DWORD second = m_dwTextColor1 == static_cast<DWORD>(-1) ? color : m_dwTextColor1;
     Gdiplus::LinearGradientBrush brush(gradient, Gdiplus::Color(second), Gdiplus::Color(color),
                                        static_cast<Gdiplus::REAL>(m_iGradientAngle), TRUE);
-    // A cell narrower than its glyph draws nothing under Wine's GDI+: each
-    // character gets a layout rectangle at least as large as its glyph,
-    // centred on the cell, so the ink lands where the cell puts it.
-    const std::vector<RECT> boxes = VerticalTextLayoutRects(rc, text, GdiplusTextMeasure(graphics, font, format));
+    const std::vector<RECT> boxes = CellLayoutRects(graphics, font, format, rc);
     for (size_t i = 0; i < boxes.size() && i < text.size(); ++i) {
         graphics.DrawString(&text[i], 1, &font, ToRectF(boxes[i]), &format, &brush);
     }

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "duilib/UIlib.h"
+#include "duilib/ui_gdiplus.h"
 
 class ResultZlabel : public DuiLib::CLabelUI {
   public:
@@ -12,7 +15,18 @@ class ResultZlabel : public DuiLib::CLabelUI {
     // With effects off it paints as a plain label; with effects on each UTF-16
     // code unit goes into its own cell, centred across it and at its top.
     void PaintText(HDC hDC) override;
+    // How far below the top of its text rectangle the column reaches when the
+    // label is placed at rcItem and drawn in `font` with effects on: the bottom
+    // of the lowest cell or glyph, as PaintText lays them out. 0 for no text.
+    int ColumnLength(HDC hDC, HFONT font, const RECT& rcItem) const;
 
   private:
     void PaintVerticalCells(HDC hDC, const RECT& rc, DWORD color);
+    // The string format of every cell: alignment from the text style, no
+    // wrapping, no clipping.
+    void SetUpCellFormat(Gdiplus::StringFormat& format) const;
+    // Where each code unit of the text is drawn in rc: one layout rectangle
+    // per cell, measured in `font` on `graphics` with `format`.
+    std::vector<RECT> CellLayoutRects(Gdiplus::Graphics& graphics, const Gdiplus::Font& font,
+                                      const Gdiplus::StringFormat& format, const RECT& rc) const;
 };

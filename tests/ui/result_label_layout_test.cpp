@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/log_capture.h"
@@ -42,6 +44,50 @@ TEST(ResultLabelFit, Table) {
     for (const Case& c : cases) {
         EXPECT_EQ(FitFontSize(c.width, c.height, c.count, c.vertical), c.size)
             << c.width << " x " << c.height << ", " << c.count << (c.vertical ? " vertical" : "");
+    }
+}
+
+// Extents listed per font size, any other size `rest`; the sizes asked are kept.
+struct ListedExtents : FontExtentMeasure {
+    ListedExtents(std::map<int, int> listed, int rest) : listed(std::move(listed)), rest(rest) {}
+    int Extent(int fontSize) const override {
+        asked.push_back(fontSize);
+        const auto it = listed.find(fontSize);
+        return it == listed.end() ? rest : it->second;
+    }
+    std::map<int, int> listed;
+    int rest;
+    mutable std::vector<int> asked;
+};
+
+TEST(ResultLabelStepDown, Table) {
+    struct Case {
+        std::string what;
+        int guess;
+        int room;
+        std::map<int, int> extents;
+        int rest;
+        int size;
+        std::vector<int> asked;
+    };
+    const std::vector<Case> cases = {
+        {"fits at the guess: kept, measured once", 24, 62, {{24, 62}}, 1000, 24, {24}},
+        {"three rows at the guess and one below: the largest size that fits",
+         37,
+         121,
+         {{37, 132}, {36, 126}},
+         82,
+         35,
+         {37, 36, 35}},
+        {"nothing fits: the least overflow", 8, 20, {{8, 40}, {7, 25}, {6, 30}}, 0, 7, {8, 7, 6}},
+        {"nothing fits, equal overflows: the larger size", 8, 20, {}, 30, 8, {8, 7, 6}},
+        {"a guess of 6 is measured alone", 6, 10, {}, 11, 6, {6}},
+        {"a guess below 6 is kept unmeasured", 4, 10, {}, 50, 4, {}},
+    };
+    for (const Case& c : cases) {
+        const ListedExtents measure(c.extents, c.rest);
+        EXPECT_EQ(StepDownFontSize(c.guess, c.room, measure), c.size) << c.what;
+        EXPECT_EQ(measure.asked, c.asked) << c.what;
     }
 }
 

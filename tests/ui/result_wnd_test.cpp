@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/config_manager.h"
+#include "duilib/ui_gdi.h"
 #include "logic/hotkey_manager.h"
 #include "tests/duilib/dui_test_window.h"
 #include "tests/logic/lexoria_test_util.h"
@@ -43,6 +44,40 @@ int LightPixels(const RECT& rc) {
         for (int x = rc.left; x < rc.right; ++x) count += IsLight(dui_test::ScreenPixel(x, y)) ? 1 : 0;
     }
     return count;
+}
+
+// The lit pixels of `text` drawn white on black in `font` and `style` into a
+// text rectangle `width` wide (top-left at 0, 0, tall enough for every row).
+std::vector<bool> InkOf(HFONT font, UINT style, const std::wstring& text, int width, int height) {
+    DuiLib::Dib32 dib = DuiLib::CreateDib32(width, height);
+    DuiLib::MemoryDc dc(::CreateCompatibleDC(nullptr));
+    std::vector<bool> lit(static_cast<size_t>(width) * height, false);
+    if (!dib.bitmap || !dc) return lit;
+    const DuiLib::SelectInDc bitmap(dc.get(), dib.bitmap.get());
+    const DuiLib::SelectInDc selected(dc.get(), font);
+    ::SetBkMode(dc.get(), TRANSPARENT);
+    ::SetTextColor(dc.get(), RGB(255, 255, 255));
+    RECT rc{0, 0, width, height};
+    ::DrawTextW(dc.get(), text.c_str(), -1, &rc, style | DT_NOPREFIX);
+    ::GdiFlush();
+    for (size_t i = 0; i < lit.size(); ++i) {
+        const BYTE* bgra = dib.bits + i * 4;
+        lit[i] = bgra[0] > 0xA0 && bgra[1] > 0xA0 && bgra[2] > 0xA0;
+    }
+    return lit;
+}
+
+// Where the last character of a wrapped text is inked, relative to the text
+// rectangle: lit with the whole text, dark without its last character.
+std::vector<POINT> LastCharacterInk(HFONT font, UINT style, const std::wstring& text, int width) {
+    const int height = 400;
+    const std::vector<bool> whole = InkOf(font, style, text, width, height);
+    const std::vector<bool> before = InkOf(font, style, text.substr(0, text.size() - 1), width, height);
+    std::vector<POINT> ink;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] && !before[i]) ink.push_back(POINT{static_cast<LONG>(i % width), static_cast<LONG>(i / width)});
+    }
+    return ink;
 }
 
 class ResultWndTest : public sm_test::AccountTest {
@@ -280,6 +315,43 @@ TEST_F(ResultWndTest, HorizontalAndVerticalLabelsInk) {
     }
     EXPECT_GT(LightPixels(RECT{kPatternAt.x + 10, kPatternAt.y + 40, kPatternAt.x + 110, kPatternAt.y + 64}), 10);
     dui_test::SaveScreenBmp(L"labels.bmp", RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
+}
+
+// Paragraphs merged, a traditional Chinese paragraph of 21 characters in a
+// block of 390 x 121: its first guess of font wraps it into a third row the
+// box has no room for. The last character's ink must be on the screen, white
+// on the dark box.
+TEST_F(ResultWndTest, ParagraphLabelShowsItsLastCharacter) {
+    lexoria_test::SetRemote("baidu", true);
+    ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // nothing queued
+    result_->Translate();
+    ASSERT_TRUE(::IsWindowVisible(Result()));
+    sm_test::AccountLog().Clear();
+    const std::wstring text = L"今天天氣很好我們一起去公園散步大家都很愉快";
+    Answer(0, true, {Block(text, RECT{5, 10, 395, 131}, false)});
+    ASSERT_EQ(LabelCount(), 1);
+    int fontsMade = 0;
+    for (const auto& line : sm_test::AccountLog().Lines()) fontsMade += line.text.rfind("no font for size", 0) == 0;
+    EXPECT_EQ(fontsMade, 1) << "one font, the label's";
+
+    auto* label = static_cast<DuiLib::CLabelUI*>(result_->Labels()->GetItemAt(0));
+    ASSERT_TRUE(dui_test::PumpUntil([&] { return label->GetPos().right > label->GetPos().left; }));
+    const RECT padding = label->GetTextPadding();
+    const RECT pos = label->GetPos();
+    const int width = (pos.right - padding.right) - (pos.left + padding.left);
+    POINT origin{pos.left + padding.left, pos.top + padding.top};
+    ::ClientToScreen(Result(), &origin);
+    const std::vector<POINT> ink =
+        LastCharacterInk(result_->PaintManager().GetFont(label->GetFont()), label->GetTextStyle(), text, width);
+    ASSERT_GT(ink.size(), 20u);
+    const auto lit = [&] {
+        size_t n = 0;
+        for (const POINT& p : ink) n += IsLight(dui_test::ScreenPixel(origin.x + p.x, origin.y + p.y)) ? 1 : 0;
+        return n;
+    };
+    dui_test::PumpUntil([&] { return lit() == ink.size(); });
+    EXPECT_EQ(lit(), ink.size()) << "of the last character's pixels";
+    dui_test::SaveScreenBmp(L"paragraph.bmp", RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
 }
 
 TEST_F(ResultWndTest, FloatBallClickDragAndRightClick) {

@@ -1,0 +1,1 @@
+sunmere_add_test(result_label_fit_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/result_label_fit_test.cpp)
