@@ -67,6 +67,8 @@ class MainWnd : public CommonWnd, public sm::Singleton<MainWnd> {
     void TrayMenu();
     // The window made foreground while the tray menu is open.
     HWND TrayMenuForeground() const;
+    // Opens the tray menu at `pt`; its command, or 0.
+    UINT RunTrayMenu(HMENU popup, POINT pt);
 
     void OnLogin(WPARAM wParam, LPARAM lParam);
     void OnLogout(LPARAM lParam);

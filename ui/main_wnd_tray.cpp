@@ -67,7 +67,75 @@ HWND MainWnd::TrayMenuForeground() const {
     return ball && ::IsWindowVisible(ball->GetHWND()) ? ball->GetHWND() : m_hWnd;
 }
 
+namespace {
+
+// The click on the icon made the shell's window the foreground one. Under
+// Wine the shell takes the X input focus for it when its thread is next idle,
+// and this program's window that loses it hears of that later: a window that
+// is the foreground one by then takes it as a focus loss and cancels its
+// modes, the menu just opened among them. So this thread waits until the
+// shell's thread has answered a message (it has flushed its own requests by
+// then), and the cursor is read after that (under Wine a round trip to the X
+// server, which brings the focus loss in with it). Costs nothing when this
+// program is in the foreground already (on Windows the shell hands it over).
+void SettleAfterShellClick() {
+    const HWND front = ::GetForegroundWindow();
+    DWORD process = 0;
+    if (front) ::GetWindowThreadProcessId(front, &process);
+    if (process == 0 || process == ::GetCurrentProcessId()) return;
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 500, &ignored);
+}
+
+// Set while the tray menu is open when a window of this thread is told to
+// cancel its modes (WM_CANCELMODE), which ends the menu.
+thread_local bool t_modesCancelled = false;
+
+LRESULT CALLBACK NoteCancelMode(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_CANCELMODE) {
+        t_modesCancelled = true;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The menu's command, or 0; `cancelled` tells whether a WM_CANCELMODE ended it.
+UINT TrackMenu(HMENU popup, POINT pt, HWND owner, bool& cancelled) {
+    t_modesCancelled = false;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteCancelMode, nullptr, ::GetCurrentThreadId());
+    const UINT command = static_cast<UINT>(
+        ::TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x, pt.y, owner, nullptr));
+    if (hook) ::UnhookWindowsHookEx(hook);
+    cancelled = t_modesCancelled;
+    return command;
+}
+
+}  // namespace
+
+UINT MainWnd::RunTrayMenu(HMENU popup, POINT pt) {
+    // Input that reached this thread meanwhile (the focus loss above) is taken
+    // in first, while no window of it is the foreground one.
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+    UINT command = 0;
+    for (int opened = 0; opened < 2; ++opened) {
+        // The menu closes with Escape and with a click elsewhere only while a
+        // window of this program is in the foreground: this one, or in float
+        // mode, when it is hidden and cannot take the keyboard, the float ball.
+        if (!::SetForegroundWindow(TrayMenuForeground())) SM_LOG_ERROR("SetForegroundWindow failed");
+        bool cancelled = false;
+        command = TrackMenu(popup, pt, m_hWnd, cancelled);
+        // The system switches to the next task only once the foreground
+        // window has handled a message after the menu.
+        ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
+        // A late focus loss from the shell's click can still arrive once the
+        // menu is open and end it at once: such a menu is opened once more.
+        if (command != 0 || !cancelled) break;
+        SM_LOG_INFO("tray menu cancelled by the system, opened again");
+    }
+    return command;
+}
+
 void MainWnd::TrayMenu() {
+    SettleAfterShellClick();
     POINT pt{0, 0};
     if (!::GetCursorPos(&pt)) {
         SM_LOG_ERROR("GetCursorPos failed, last error {}", ::GetLastError());
@@ -84,15 +152,7 @@ void MainWnd::TrayMenu() {
         ::DestroyMenu(menu);
         return;
     }
-    // The menu closes with Escape and with a click elsewhere only while a
-    // window of this program is in the foreground: this one, or in float mode,
-    // when it is hidden and cannot take the keyboard, the float ball.
-    if (!::SetForegroundWindow(TrayMenuForeground())) SM_LOG_ERROR("SetForegroundWindow failed");
-    UINT command = static_cast<UINT>(
-        ::TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x, pt.y, m_hWnd, nullptr));
-    // The system switches to the next task only once the foreground window
-    // has handled a message after the menu.
-    ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
+    const UINT command = RunTrayMenu(popup, pt);
     if (command != 0) {
         // The menu holds only "exit": the icon goes, then the process at once.
         UninitTray();
