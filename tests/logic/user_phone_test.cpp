@@ -70,7 +70,8 @@ TEST(UserPhoneParse, AccessTokenReplies) {
     std::string token;
     std::wstring error;
     UserPhone::ParseAccessToken(R"({"code":10002,"msg":"验证码错误"})", token, error);
-    EXPECT_EQ(AccountLog().Count("parse access token failed, code 10002, msg " + sm::ToString(L"验证码错误")), 1);
+    // Logged in UTF-8, as every log line; the text itself goes on in the ANSI code page.
+    EXPECT_EQ(AccountLog().Count("parse access token failed, code 10002, msg 验证码错误"), 1);
 }
 
 class PhoneLogin : public sm_test::AccountTest {
