@@ -206,9 +206,29 @@ bool Program::Answers(HWND hwnd) const {
     return ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
 }
 
+namespace {
+
+// Waits until the clicked box of `window` has the keyboard focus of its
+// thread (the caret a user waits for before typing).
+bool WaitForEditFocus(HWND window) {
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    return WaitUntil(
+        [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof(info);
+            if (!::GetGUIThreadInfo(thread, &info) || !info.hwndFocus) return false;
+            wchar_t name[16] = {};
+            ::GetClassNameW(info.hwndFocus, name, 16);
+            return _wcsicmp(name, L"Edit") == 0 && ::GetParent(info.hwndFocus) == window;
+        },
+        3000);
+}
+
+}  // namespace
+
 bool SignInByPhone(HWND login, const std::wstring& phone, const std::wstring& code, const std::string& shot) {
-    if (!ClickSkinControl(login, L"login/ui.xml", L"phone") || !XType(phone)) return false;
-    if (!ClickSkinControl(login, L"login/ui.xml", L"code") || !XType(code)) return false;
+    if (!ClickSkinControl(login, L"login/ui.xml", L"phone") || !WaitForEditFocus(login) || !XType(phone)) return false;
+    if (!ClickSkinControl(login, L"login/ui.xml", L"code") || !WaitForEditFocus(login) || !XType(code)) return false;
     if (!ClickSkinControl(login, L"login/ui.xml", L"agree")) return false;
     Screenshot(shot);
     return ClickSkinControl(login, L"login/ui.xml", L"login");
