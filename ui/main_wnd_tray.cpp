@@ -71,13 +71,13 @@ namespace {
 
 // The click on the icon made the shell's window the foreground one. Under
 // Wine the shell takes the X input focus for it when its thread is next idle,
-// and this program's window that loses it hears of that later: a window that
-// is the foreground one by then takes it as a focus loss and cancels its
-// modes, the menu just opened among them. So this thread waits until the
-// shell's thread has answered a message (it has flushed its own requests by
-// then), and the cursor is read after that (under Wine a round trip to the X
-// server, which brings the focus loss in with it). Costs nothing when this
-// program is in the foreground already (on Windows the shell hands it over).
+// and the window of this program that loses it hears of that later: if that
+// window is the foreground one by then, it takes the news as a focus loss and
+// cancels its modes, the menu just opened among them. So this thread waits
+// until the shell's thread has answered a message (it has sent its own
+// requests by then) and takes in the input that reached it meanwhile, while
+// none of its windows is the foreground one. Nothing to wait for when this
+// program is in the foreground already.
 void SettleAfterShellClick() {
     const HWND front = ::GetForegroundWindow();
     DWORD process = 0;
@@ -85,6 +85,7 @@ void SettleAfterShellClick() {
     if (process == 0 || process == ::GetCurrentProcessId()) return;
     DWORD_PTR ignored = 0;
     ::SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 500, &ignored);
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
 
 // Set while the tray menu is open when a window of this thread is told to
@@ -112,9 +113,6 @@ UINT TrackMenu(HMENU popup, POINT pt, HWND owner, bool& cancelled) {
 }  // namespace
 
 UINT MainWnd::RunTrayMenu(HMENU popup, POINT pt) {
-    // Input that reached this thread meanwhile (the focus loss above) is taken
-    // in first, while no window of it is the foreground one.
-    ::MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     UINT command = 0;
     for (int opened = 0; opened < 2; ++opened) {
         // The menu closes with Escape and with a click elsewhere only while a

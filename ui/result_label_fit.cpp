@@ -1,5 +1,7 @@
 #include "ui/result_label_fit.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "ui/result_label_layout.h"
@@ -16,32 +18,19 @@ DuiLib::GdiFont MeasuringFont(int size) {
     return DuiLib::CPaintManagerUI::MakeFontHandle(kLabelFontFace, size, false, false, false);
 }
 
-class WrappedTextHeight : public FontExtentMeasure {
+// The extent the label's text takes in a font of each size, measured by
+// `extentIn` in a font made as the label's own will be and released at once.
+class ExtentInFont : public FontExtentMeasure {
   public:
-    WrappedTextHeight(const DuiLib::CLabelUI& label, HDC dc) : label_(label), dc_(dc) {}
+    explicit ExtentInFont(std::function<int(HFONT)> extentIn) : extentIn_(std::move(extentIn)) {}
     int Extent(int fontSize) const override {
         const DuiLib::GdiFont font = MeasuringFont(fontSize);
         if (!font) return 0;  // logged; nothing better to measure with
-        return Height(label_.CalcTextRect(dc_, font.get(), ItemRect(label_)));
+        return extentIn_(font.get());
     }
 
   private:
-    const DuiLib::CLabelUI& label_;
-    HDC dc_;
-};
-
-class ColumnExtent : public FontExtentMeasure {
-  public:
-    ColumnExtent(const ResultZlabel& label, HDC dc) : label_(label), dc_(dc) {}
-    int Extent(int fontSize) const override {
-        const DuiLib::GdiFont font = MeasuringFont(fontSize);
-        if (!font) return 0;
-        return label_.ColumnLength(dc_, font.get(), ItemRect(label_));
-    }
-
-  private:
-    const ResultZlabel& label_;
-    HDC dc_;
+    std::function<int(HFONT)> extentIn_;
 };
 
 int Fit(const DuiLib::CLabelUI& label, int firstGuess, const FontExtentMeasure& measure) {
@@ -53,7 +42,8 @@ int Fit(const DuiLib::CLabelUI& label, int firstGuess, const FontExtentMeasure& 
 }  // namespace
 
 int FitWrappedLabelFont(const DuiLib::CLabelUI& label, HDC measureDc, int firstGuess) {
-    return Fit(label, firstGuess, WrappedTextHeight(label, measureDc));
+    return Fit(label, firstGuess,
+               ExtentInFont([&](HFONT font) { return Height(label.CalcTextRect(measureDc, font, ItemRect(label))); }));
 }
 
 int FitColumnLabelFont(const ResultZlabel& label, HDC measureDc, int firstGuess) {
@@ -63,5 +53,6 @@ int FitColumnLabelFont(const ResultZlabel& label, HDC measureDc, int firstGuess)
     const RECT rc = label.TextRectOf(ItemRect(label));
     const std::vector<RECT> cells = VerticalTextCells(rc, label.GetText().Str().size());
     if (!cells.empty() && cells.back().bottom > rc.bottom) return firstGuess;
-    return Fit(label, firstGuess, ColumnExtent(label, measureDc));
+    return Fit(label, firstGuess,
+               ExtentInFont([&](HFONT font) { return label.ColumnLength(measureDc, font, ItemRect(label)); }));
 }

@@ -4,10 +4,7 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "duilib/UIlib.h"
-#include "duilib/ui_gdiplus.h"
 
 class ResultZlabel : public DuiLib::CLabelUI {
   public:
@@ -21,12 +18,6 @@ class ResultZlabel : public DuiLib::CLabelUI {
     int ColumnLength(HDC hDC, HFONT font, const RECT& rcItem) const;
 
   private:
+    struct CellDrawing;
     void PaintVerticalCells(HDC hDC, const RECT& rc, DWORD color);
-    // The string format of every cell: alignment from the text style, no
-    // wrapping, no clipping.
-    void SetUpCellFormat(Gdiplus::StringFormat& format) const;
-    // Where each code unit of the text is drawn in rc: one layout rectangle
-    // per cell, measured in `font` on `graphics` with `format`.
-    std::vector<RECT> CellLayoutRects(Gdiplus::Graphics& graphics, const Gdiplus::Font& font,
-                                      const Gdiplus::StringFormat& format, const RECT& rc) const;
 };
