@@ -179,7 +179,11 @@ void CWindowWnd::EndModal() {
     m_hModalOwner = nullptr;
     m_hModalPrevActive = nullptr;
     if (owner) ::EnableWindow(owner, TRUE);
-    if (::GetActiveWindow() != m_hWnd) return;
+    // Nothing to hand back when another window took the activation meanwhile;
+    // when none holds it (a page this one opened gave it up as it closed),
+    // this window hands it on all the same.
+    const HWND active = ::GetActiveWindow();
+    if (active && active != m_hWnd) return;
     // The activation goes back before this window is destroyed: destroyed
     // while active, it would hand the activation to whichever window comes
     // next, possibly another program's. A hidden window cannot take it.

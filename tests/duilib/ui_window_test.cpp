@@ -48,8 +48,11 @@ TEST(WindowTest, ShowModalReturnsTheCodeGivenToCloseAndDisablesTheOwnerMeanwhile
 // other window, possibly another program's. A window hidden with
 // HideKeepingActivation stays the active one until the next one shows.
 TEST(WindowTest, AModalWindowHandsTheActivationBackBeforeItGoes) {
-    enum class Before { OwnerShown, OwnerHiddenOtherShown, NothingShown };
-    for (Before before : {Before::OwnerShown, Before::OwnerHiddenOtherShown, Before::NothingShown}) {
+    // NoneActive: the owner is shown, and no window is active when the box
+    // closes (a page it opened over itself gave the activation up).
+    enum class Before { OwnerShown, OwnerHiddenOtherShown, NothingShown, NoneActive };
+    for (Before before :
+         {Before::OwnerShown, Before::OwnerHiddenOtherShown, Before::NothingShown, Before::NoneActive}) {
         SCOPED_TRACE(testing::Message() << "case " << static_cast<int>(before));
         dui_test::TestWindow owner(kSkin);
         ASSERT_TRUE(owner.Open(50, 50, false));
@@ -58,7 +61,7 @@ TEST(WindowTest, AModalWindowHandsTheActivationBackBeforeItGoes) {
             ASSERT_TRUE(other.Open(400, 50, false));
         }
         const HWND active = ::GetActiveWindow();
-        if (before != Before::OwnerShown) {
+        if (before == Before::OwnerHiddenOtherShown || before == Before::NothingShown) {
             owner.HideKeepingActivation();
             EXPECT_FALSE(::IsWindowVisible(owner.GetHWND()));
             EXPECT_EQ(::GetActiveWindow(), active);
@@ -67,14 +70,15 @@ TEST(WindowTest, AModalWindowHandsTheActivationBackBeforeItGoes) {
         ASSERT_NE(box.Create(owner.GetHWND(), L"box", WS_POPUP, WS_EX_TOOLWINDOW), nullptr);
         box.onMessage = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
             if (msg != kAsk) return false;
+            if (before == Before::NoneActive) ::SetActiveWindow(nullptr);
             box.Close(1);
             return true;
         };
         box.PostMessage(kAsk);
         EXPECT_EQ(box.ShowModal(), 1u);
-        const HWND expected = before == Before::OwnerShown              ? owner.GetHWND()
-                              : before == Before::OwnerHiddenOtherShown ? other.GetHWND()
-                                                                        : nullptr;
+        const HWND expected = before == Before::OwnerShown || before == Before::NoneActive ? owner.GetHWND()
+                              : before == Before::OwnerHiddenOtherShown                    ? other.GetHWND()
+                                                                                           : nullptr;
         EXPECT_EQ(::GetActiveWindow(), expected);
     }
 }
