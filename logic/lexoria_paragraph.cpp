@@ -1,12 +1,14 @@
 // Merging of left-aligned lines of equal height that follow each other closely
 // into paragraph blocks, so that a sentence broken over screen lines is
-// translated as one text.
+// translated as one text. The lines' texts are joined with a space between
+// lines of scripts that separate their words (lexoria_join.h).
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "logic/lexoria.h"
+#include "logic/lexoria_join.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -58,14 +60,14 @@ LexoriaResult MakeBlock(const LexoriaResult& first, const Lines& members) {
     block.dstLang = first.dstLang;
     block.vertical = first.vertical;
     block.rect = first.rect;
-    std::wstring text = sm::ToUnicodeW(first.src);
     for (const LexoriaResult& line : members) {
-        text += sm::ToUnicodeW(line.src);
         block.rect.left = std::min(block.rect.left, line.rect.left);
         block.rect.top = std::min(block.rect.top, line.rect.top);
         block.rect.right = std::max(block.rect.right, line.rect.right);
         block.rect.bottom = std::max(block.rect.bottom, line.rect.bottom);
     }
+    std::wstring text = sm::ToUnicodeW(first.src);
+    for (const LexoriaResult& line : members) LexoriaAppendLine(text, sm::ToUnicodeW(line.src));
     block.src = sm::ToUtf8(text);
     return block;
 }
