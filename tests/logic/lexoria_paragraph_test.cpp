@@ -70,6 +70,17 @@ const Case kCases[] = {
     {"horizontal before vertical",
      {{"v1", 0, 0, 20, 100, true}, {"h1", 50, 0, 150, 20}, {"v2", 0, 250, 20, 350, true}, {"h2", 50, 25, 150, 45}},
      {{"h1 h2", 50, 0, 150, 45}, {"v1", 0, 0, 20, 100, true}, {"v2", 0, 250, 20, 350, true}}},
+    // Vertical columns are read from the right: the block's text follows the
+    // right edges, largest first; its rectangle is the same.
+    {"three vertical columns",
+     {{"c", 120, 0, 150, 300, true}, {"b", 160, 0, 190, 300, true}, {"a", 200, 0, 230, 300, true}},
+     {{"a b c", 120, 0, 230, 300, true}}},
+    {"vertical columns in reading order",
+     {{"a", 200, 0, 230, 300, true}, {"b", 160, 0, 190, 300, true}, {"c", 120, 0, 150, 300, true}},
+     {{"a b c", 120, 0, 230, 300, true}}},
+    {"vertical lines with equal right edges keep their order",
+     {{"a", 0, 0, 30, 300, true}, {"b", 0, 300, 30, 600, true}},
+     {{"a b", 0, 0, 30, 600, true}}},
 };
 
 TEST(LexoriaParagraph, MergeTable) {
@@ -122,6 +133,7 @@ TEST(LexoriaParagraph, JoinsLinesAsTheirScriptsAreWritten) {
         {"Korean", {"어제 형이", "노란 개를 샀다."}, "어제 형이 노란 개를 샀다.", false},
         {"mixed", {"我买了一只big", "yellow狗，", "named Max", "。"}, "我买了一只big yellow狗，named Max。", false},
         {"a line ending in a space", {"a big ", "yellow dog"}, "a big yellow dog", false},
+        {"vertical Chinese from the right", {"今天天气很好", "我们去公园"}, "今天天气很好我们去公园", true},
     };
     for (const Case& c : cases) {
         std::vector<LexoriaResult> lines;
