@@ -1,12 +1,14 @@
 // Merging of left-aligned lines of equal height that follow each other closely
 // into paragraph blocks, so that a sentence broken over screen lines is
-// translated as one text.
+// translated as one text. The lines' texts are joined in reading order, with a
+// space between lines of scripts that separate their words (lexoria_join.h).
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "logic/lexoria.h"
+#include "logic/lexoria_join.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -52,20 +54,33 @@ void LastLineTest(const LexoriaResult& first, int64_t h, Lines& candidates, Line
     if (Diff(candidates.back().rect.right, first.rect.right) > h) ReturnToPool(candidates, candidates.size() - 1, pool);
 }
 
+// The block's lines in the order they are read: F and then the others by top
+// edge; vertical columns from the right, by right edge (equal edges keep the
+// first order).
+Lines ReadingOrder(const LexoriaResult& first, const Lines& members) {
+    Lines ordered{first};
+    ordered.insert(ordered.end(), members.begin(), members.end());
+    if (first.vertical) {
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const LexoriaResult& a, const LexoriaResult& b) { return a.rect.right > b.rect.right; });
+    }
+    return ordered;
+}
+
 LexoriaResult MakeBlock(const LexoriaResult& first, const Lines& members) {
     LexoriaResult block;
     block.srcLang = first.srcLang;
     block.dstLang = first.dstLang;
     block.vertical = first.vertical;
     block.rect = first.rect;
-    std::wstring text = sm::ToUnicodeW(first.src);
     for (const LexoriaResult& line : members) {
-        text += sm::ToUnicodeW(line.src);
         block.rect.left = std::min(block.rect.left, line.rect.left);
         block.rect.top = std::min(block.rect.top, line.rect.top);
         block.rect.right = std::max(block.rect.right, line.rect.right);
         block.rect.bottom = std::max(block.rect.bottom, line.rect.bottom);
     }
+    std::wstring text;
+    for (const LexoriaResult& line : ReadingOrder(first, members)) LexoriaAppendLine(text, sm::ToUnicodeW(line.src));
     block.src = sm::ToUtf8(text);
     return block;
 }

@@ -1,9 +1,12 @@
 """Unit tests of the demo mode: Tesseract's TSV rows grouped into text lines,
-the choice of the local translator for a pair, and a failing or slow tool
-answered in the service's own error form."""
+the choice of the local translator for a pair, a failing or slow tool
+answered in the service's own error form, and a picture of vertical Chinese
+columns read by the vertical service."""
 
+import base64
 import json
 import os
+import subprocess
 import sys
 import unittest
 import urllib.parse
@@ -25,6 +28,11 @@ HEADER = "level\tpage_num\tblock_num\tpar_num\tline_num\tword_num\tleft\ttop\twi
 
 def word(block, line, left, top, width, height, text, conf=95.0):
     return "\t".join(str(v) for v in (5, 1, block, 1, line, 1, left, top, width, height, conf, text))
+
+
+def printed(block, line, left, top, width, height):
+    """Tesseract's row of a whole text line."""
+    return "\t".join(str(v) for v in (4, 1, block, 1, line, 0, left, top, width, height, -1, ""))
 
 
 def tsv(*rows):
@@ -62,6 +70,25 @@ class TsvLinesTest(unittest.TestCase):
         for name, text, expected in cases:
             self.assertEqual(self.texts_and_boxes(text), expected, name)
 
+    def test_vertical_columns(self):
+        cases = [
+            ("columns in Tesseract's order, right first; boxes Tesseract's of the columns, not of the characters",
+             tsv(printed(1, 1, 192, 24, 29, 222), word(1, 1, 192, 24, 29, 219, "今天"),
+                 word(1, 1, 182, 109, 43, 37, "天"), printed(1, 2, 122, 24, 29, 116),
+                 word(1, 2, 122, 24, 29, 29, "我"), word(1, 2, 114, 74, 41, 66, "们")),
+             [("今天天", (192, 24, 29, 222)), ("我们", (122, 24, 29, 116))]),
+            ("one column cut into blocks is put back together; a column beside it is not",
+             tsv(printed(1, 1, 100, 0, 30, 30), word(1, 1, 100, 0, 30, 30, "经"), printed(2, 1, 101, 40, 30, 30),
+                 word(2, 1, 101, 40, 30, 30, "常"), printed(3, 1, 50, 0, 30, 30), word(3, 1, 50, 0, 30, 30, "文")),
+             [("经常", (100, 0, 31, 70)), ("文", (50, 0, 30, 30))]),
+            ("without a row of the column, the union of its characters",
+             tsv(word(1, 1, 10, 0, 30, 30, "经"), word(1, 1, 12, 35, 30, 30, "常")), [("经常", (10, 0, 32, 65))]),
+        ]
+        for name, text, expected in cases:
+            lines = demo_ocr.tsv_lines(text, vertical=True)
+            self.assertEqual([(line["text"], line["box"]) for line in lines], expected, name)
+            self.assertEqual({line["dir"] for line in lines}, {"v"}, name)
+
     def test_line_has_the_fixture_line_form(self):
         line = demo_ocr.tsv_lines(tsv(word(1, 1, 10, 20, 100, 30, "Hi")))[0]
         self.assertEqual(line, {"text": "Hi", "box": (10, 20, 100, 30), "dir": "h",
@@ -79,7 +106,12 @@ class PairTest(unittest.TestCase):
             self.assertEqual(argv[0] if argv else None, tool, (source, target))
 
     def test_languages_of_each_service(self):
-        self.assertEqual(demo_ocr.YOUDAO_LANGUAGES["zh-CHS"], "chi_sim+eng")
+        # Youdao serves vertical text: Chinese and Japanese are read as columns.
+        self.assertEqual(demo_ocr.YOUDAO_LANGUAGES["zh-CHS"], "chi_sim_vert")
+        self.assertEqual(demo_ocr.YOUDAO_LANGUAGES["zh-CHT"], "chi_tra_vert")
+        self.assertEqual(demo_ocr.YOUDAO_LANGUAGES["ja"], "jpn_vert")
+        self.assertEqual(demo_ocr.YOUDAO_LANGUAGES["en"], "eng")
+        self.assertEqual(demo_ocr.BAIDU_LANGUAGES["CHN_ENG"], "chi_sim+eng")
         self.assertEqual(demo_ocr.BAIDU_LANGUAGES["JAP"], "jpn")
         self.assertEqual(demo_ocr.VOLC_LANGUAGES["default"], "chi_sim+eng")
 
@@ -99,9 +131,8 @@ class DemoServiceTest(unittest.TestCase):
                          "q")
         return json.loads(self.service.handle_translate(request).body)
 
-    def ocr(self):
-        fields = {"img": "iVBORw0KGgoAAAAN", "langType": "en", "detectType": "10012", "imageType": "1",
-                  "docType": "json"}
+    def ocr(self, img="iVBORw0KGgoAAAAN", lang="en"):
+        fields = {"img": img, "langType": lang, "detectType": "10012", "imageType": "1", "docType": "json"}
         request = signed(fields, self.service.ocr_key, self.service.ocr_secret, "img")
         return json.loads(self.service.handle_ocr(request).body)
 
@@ -129,6 +160,32 @@ class DemoServiceTest(unittest.TestCase):
 
     def test_unreadable_picture_answers_the_service_error(self):
         self.assertEqual(self.ocr(), {"errorCode": "303"})  # a PNG signature and nothing else
+
+    def test_vertical_chinese_columns_are_read_right_first(self):
+        columns = ["今天天气很好", "我们去公园散步", "看见一只黄狗"]
+        regions = self.ocr(vertical_picture(columns), "zh-CHS")["Result"]["regions"]
+        self.assertEqual([(r["dir"], r["lang"]) for r in regions], [("v", "zh-CHS")])
+        lines = regions[0]["lines"]
+        self.assertEqual([line["text"] for line in lines], columns)
+        lefts = [int(line["boundingBox"].split(",")[0]) for line in lines]
+        self.assertEqual(lefts, sorted(lefts, reverse=True))
+
+
+FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+
+def vertical_picture(columns, size=32, pitch=70):
+    """A PNG of black columns of characters on white, the first column on the
+    right, drawn by ImageMagick with the WenQuanYi font."""
+    width = pitch * len(columns) + 60
+    height = size * max(len(c) for c in columns) * 5 // 4 + 80
+    argv = ["convert", "-size", "%dx%d" % (width, height), "xc:white", "-font", FONT, "-pointsize", str(size),
+            "-fill", "black"]
+    for i, column in enumerate(columns):
+        argv += ["-annotate", "+%d+%d" % (width - 30 - size - i * pitch, 40 + size), "\n".join(column)]
+    argv.append("png:-")
+    done = subprocess.run(argv, stdout=subprocess.PIPE, check=True)
+    return base64.b64encode(done.stdout).decode("ascii")
 
 
 if __name__ == "__main__":

@@ -36,40 +36,51 @@ const Case kCases[] = {
     {"single line", {{"a", 5, 5, 50, 25}}, {{"a", 5, 5, 50, 25}}},
     {"three aligned lines",
      {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 45}, {"c", 0, 50, 100, 70}},
-     {{"abc", 0, 0, 100, 70}}},
+     {{"a b c", 0, 0, 100, 70}}},
     // Among equal left edges the first in input order is taken first.
     {"lowest line first in input",
      {{"c", 0, 50, 100, 70}, {"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 45}},
-     {{"c", 0, 50, 100, 70}, {"ab", 0, 0, 100, 45}}},
+     {{"c", 0, 50, 100, 70}, {"a b", 0, 0, 100, 45}}},
     {"taller middle line",
      {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 49}, {"c", 0, 50, 100, 70}},
      {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 49}, {"c", 0, 50, 100, 70}}},
-    {"height differs by 3", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 48}}, {{"ab", 0, 0, 100, 48}}},
+    {"height differs by 3", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 48}}, {{"a b", 0, 0, 100, 48}}},
     {"height differs by 4",
      {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 49}},
      {{"a", 0, 0, 100, 20}, {"b", 0, 25, 100, 49}}},
-    {"left edge differs by h", {{"a", 0, 0, 100, 20}, {"b", 20, 25, 100, 45}}, {{"ab", 0, 0, 100, 45}}},
+    {"left edge differs by h", {{"a", 0, 0, 100, 20}, {"b", 20, 25, 100, 45}}, {{"a b", 0, 0, 100, 45}}},
     {"left edge differs by h + 1",
      {{"a", 0, 0, 100, 20}, {"b", 21, 25, 100, 45}},
      {{"a", 0, 0, 100, 20}, {"b", 21, 25, 100, 45}}},
-    {"gap of h", {{"a", 0, 0, 100, 20}, {"b", 0, 40, 100, 60}}, {{"ab", 0, 0, 100, 60}}},
+    {"gap of h", {{"a", 0, 0, 100, 20}, {"b", 0, 40, 100, 60}}, {{"a b", 0, 0, 100, 60}}},
     {"gap of h + 1", {{"a", 0, 0, 100, 20}, {"b", 0, 41, 100, 61}}, {{"a", 0, 0, 100, 20}, {"b", 0, 41, 100, 61}}},
-    {"short last line", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 70, 45}}, {{"ab", 0, 0, 100, 45}}},
+    {"short last line", {{"a", 0, 0, 100, 20}, {"b", 0, 25, 70, 45}}, {{"a b", 0, 0, 100, 45}}},
     {"last line 30 to the right",
      {{"a", 0, 0, 100, 20}, {"b", 0, 25, 130, 45}},
      {{"a", 0, 0, 100, 20}, {"b", 0, 25, 130, 45}}},
     {"inner line too wide",
      {{"a", 0, 0, 100, 20}, {"b", 0, 25, 130, 45}, {"c", 0, 50, 100, 70}},
-     {{"a", 0, 0, 100, 20}, {"bc", 0, 25, 130, 70}}},
+     {{"a", 0, 0, 100, 20}, {"b c", 0, 25, 130, 70}}},
     {"line above the first",
      {{"a", 0, 100, 100, 120}, {"b", 5, 0, 100, 20}},
      {{"a", 0, 100, 100, 120}, {"b", 5, 0, 100, 20}}},
     {"two columns",
      {{"a", 0, 0, 100, 20}, {"x", 300, 0, 400, 20}, {"b", 0, 25, 100, 45}, {"y", 300, 25, 400, 45}},
-     {{"ab", 0, 0, 100, 45}, {"xy", 300, 0, 400, 45}}},
+     {{"a b", 0, 0, 100, 45}, {"x y", 300, 0, 400, 45}}},
     {"horizontal before vertical",
      {{"v1", 0, 0, 20, 100, true}, {"h1", 50, 0, 150, 20}, {"v2", 0, 250, 20, 350, true}, {"h2", 50, 25, 150, 45}},
-     {{"h1h2", 50, 0, 150, 45}, {"v1", 0, 0, 20, 100, true}, {"v2", 0, 250, 20, 350, true}}},
+     {{"h1 h2", 50, 0, 150, 45}, {"v1", 0, 0, 20, 100, true}, {"v2", 0, 250, 20, 350, true}}},
+    // Vertical columns are read from the right: the block's text follows the
+    // right edges, largest first; its rectangle is the same.
+    {"three vertical columns",
+     {{"c", 120, 0, 150, 300, true}, {"b", 160, 0, 190, 300, true}, {"a", 200, 0, 230, 300, true}},
+     {{"a b c", 120, 0, 230, 300, true}}},
+    {"vertical columns in reading order",
+     {{"a", 200, 0, 230, 300, true}, {"b", 160, 0, 190, 300, true}, {"c", 120, 0, 150, 300, true}},
+     {{"a b c", 120, 0, 230, 300, true}}},
+    {"vertical lines with equal right edges keep their order",
+     {{"a", 0, 0, 30, 300, true}, {"b", 0, 300, 30, 600, true}},
+     {{"a b", 0, 0, 30, 600, true}}},
 };
 
 TEST(LexoriaParagraph, MergeTable) {
@@ -94,6 +105,48 @@ TEST(LexoriaParagraph, MergeTable) {
             EXPECT_EQ(got.points[2].x, single ? want.right : 0) << c.name << " #" << i;
             EXPECT_TRUE(got.dst.empty());
         }
+    }
+}
+
+// Lines of scripts written with spaces between words get one space between
+// them; Chinese and Japanese lines are joined as they are.
+TEST(LexoriaParagraph, JoinsLinesAsTheirScriptsAreWritten) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> texts;
+        const char* joined;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {"English",
+         {"Yesterday my brother bought a big", "yellow dog in the park."},
+         "Yesterday my brother bought a big yellow dog in the park.",
+         false},
+        {"Chinese",
+         {"昨天我哥哥买了一只", "黄色的大狗。", "它很可爱"},
+         "昨天我哥哥买了一只黄色的大狗。它很可爱",
+         false},
+        {"Japanese",
+         {"昨日、兄は公園で", "黄色い犬を", "カメラで撮った。"},
+         "昨日、兄は公園で黄色い犬をカメラで撮った。",
+         false},
+        {"Korean", {"어제 형이", "노란 개를 샀다."}, "어제 형이 노란 개를 샀다.", false},
+        {"mixed", {"我买了一只big", "yellow狗，", "named Max", "。"}, "我买了一只big yellow狗，named Max。", false},
+        {"a line ending in a space", {"a big ", "yellow dog"}, "a big yellow dog", false},
+        {"vertical Chinese from the right", {"今天天气很好", "我们去公园"}, "今天天气很好我们去公园", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<LexoriaResult> lines;
+        const LONG n = static_cast<LONG>(c.texts.size());
+        for (LONG i = 0; i < n; ++i) {
+            // Horizontal: lines one under the other. Vertical: columns from the right.
+            lines.push_back(c.vertical ? Make({"", 200 - 40 * i, 0, 230 - 40 * i, 300, true})
+                                       : Make({"", 0, 25 * i, 100, 25 * i + 20}));
+            lines.back().src = c.texts[static_cast<size_t>(i)];
+        }
+        Lexoria::ParagraphParse(lines);
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].src, c.joined) << c.name;
     }
 }
 
