@@ -13,6 +13,7 @@
 #include "ui/main_wnd_text.h"
 #include "ui/result_wnd.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -110,7 +111,7 @@ void MainWnd::OnLogin(WPARAM wParam, LPARAM lParam) {
     }
     const auto* error = reinterpret_cast<const std::string*>(lParam);
     std::string text = error ? *error : std::string();
-    SM_LOG_WARN("login failed, {}", sm::ToUtf8(text));  // the log is UTF-8, the text in the ANSI code page
+    SM_LOG_WARN("login failed, {}", sm::LogText(sm::ToUtf8(text)));  // the log is UTF-8, the text in the ANSI code page
     if (!text.empty()) CommonMsgBoxWnd::Show(m_hWnd, L"登录失败", sm::ToWString(text), L"", nullptr);
 }
 

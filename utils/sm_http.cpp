@@ -9,6 +9,7 @@
 #include "utils/sm_api_reply.h"
 #include "utils/sm_curl.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 namespace sm {
@@ -276,10 +277,10 @@ void Http::checkNeedLogin(const std::string& response) {
         if (!SaysSignedInElsewhere(response)) return;
         NotifyNeedLogin();
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
-                     response);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(response));
     } catch (const std::exception&) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", response);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(response));
     }
 }
 
@@ -308,7 +309,7 @@ bool Http::OpenUrlWithDefaultBrowser(const std::string& url) {
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), L"", nullptr, SW_SHOW);
     const INT_PTR code = reinterpret_cast<INT_PTR>(result);
     if (code > 32) return true;
-    SM_LOG_ERROR("ShellExecute failed with {}, url {}, last error {}", static_cast<long long>(code), url,
+    SM_LOG_ERROR("ShellExecute failed with {}, url {}, last error {}", static_cast<long long>(code), LogText(url),
                  GetLastError());
     return false;
 }
