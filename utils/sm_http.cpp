@@ -11,6 +11,7 @@
 #include "utils/sm_log.h"
 #include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
+#include "utils/sm_web_url.h"
 
 namespace sm {
 
@@ -306,6 +307,12 @@ bool Http::OpenUrlWithDefaultBrowser(const std::string& url) {
         return false;
     }
     const std::wstring wide = ToWString(url);
+    if (!IsWebUrl(wide)) {
+        // The shell would start a program for a path and any handler for
+        // another scheme: an address from a server must not do that.
+        SM_LOG_WARN("url {} is not an http or https address, not opened", LogText(ToUtf8(wide)));
+        return false;
+    }
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), L"", nullptr, SW_SHOW);
     const INT_PTR code = reinterpret_cast<INT_PTR>(result);
     if (code > 32) return true;

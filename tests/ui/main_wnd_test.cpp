@@ -170,37 +170,66 @@ TEST_F(MainWndTest, EngineLabelFollowsTheStoredEngine) {
     }
 }
 
+// A "/banner/list" reply with one home notice.
+std::string NoticeReply(const std::string& title, const std::string& url) {
+    nlohmann::json action = {{"params", {{"url", url}}}};
+    nlohmann::json reply = {
+        {"code", 0},
+        {"msg", "ok"},
+        {"data", {{"banners", {{{"bannerCode", "home_notice_1"}, {"title", title}, {"action", action.dump()}}}}}}};
+    return reply.dump();
+}
+
+// A screen point on the notice's link.
+POINT OnNoticeLink() {
+    RECT rc = MainControl(L"notice")->GetPos();
+    POINT onLink{rc.left + 24, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(Main().GetHWND(), &onLink);
+    return onLink;
+}
+
 TEST_F(MainWndTest, NoticeLinkOpensItsAddressThroughTheBrowser) {
     const std::wstring output = sm::ExeDir() + L"\\notice_urls.txt";
     sm_test::RemoveTree(output);
-    sm_test::PrivateUrlScheme scheme(L"smtest", output);
+    sm_test::PrivateUrlScheme scheme(L"https", output);
     ASSERT_TRUE(scheme.Ok());
-    auto banner = [](const std::string& title, const std::string& url) {
-        nlohmann::json action = {{"params", {{"url", url}}}};
-        nlohmann::json reply = {
-            {"code", 0},
-            {"msg", "ok"},
-            {"data", {{"banners", {{{"bannerCode", "home_notice_1"}, {"title", title}, {"action", action.dump()}}}}}}};
-        return reply.dump();
-    };
-    Config().ParseHomeNotice(banner(u8"新版本上线", "smtest://notice/n1"));
+    Config().ParseHomeNotice(NoticeReply(u8"新版本上线", "https://notice.example/n1"));
     ASSERT_TRUE(Open());
-    Config().ParseHomeNotice(banner("", ""));  // the next window shows the skin's text again
+    Config().ParseHomeNotice(NoticeReply("", ""));  // the next window shows the skin's text again
     auto* notice = MainControl<DuiLib::CTextUI>(L"notice");
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->GetText().Str(), L"{a smtest://notice/n1}{f 微软雅黑 12}{c #FFFFFFFF}新版本上线{/c}{/f}{/a}");
-    RECT rc = notice->GetPos();
-    POINT onLink{rc.left + 24, (rc.top + rc.bottom) / 2};
-    ::ClientToScreen(Main().GetHWND(), &onLink);
+    EXPECT_EQ(notice->GetText().Str(),
+              L"{a https://notice.example/n1}{f 微软雅黑 12}{c #FFFFFFFF}新版本上线{/c}{/f}{/a}");
     std::string opened;
     EXPECT_TRUE(Drive([&] {
-        dui_test::Click(onLink);
+        dui_test::Click(OnNoticeLink());
         return sm_test::WaitUntil([&] {
             opened = sm_test::ReadFileBytes(output);
             return !opened.empty();
         });
     }));
-    EXPECT_EQ(opened, "smtest://notice/n1");
+    EXPECT_EQ(opened, "https://notice.example/n1");
+}
+
+// A notice linking to a program (here one beside the test) does not start
+// it: the link is refused as no web address, and the user is told that the
+// page could not be opened.
+TEST_F(MainWndTest, ANoticeLinkThatIsNoWebAddressIsNotOpened) {
+    const std::string program = sm::ToUtf8(sm::ExeDir() + L"\\url_recorder.exe");
+    Config().ParseHomeNotice(NoticeReply(u8"新版本上线", program));
+    ASSERT_TRUE(Open());
+    Config().ParseHomeNotice(NoticeReply("", ""));
+    sm_test::LogCapture log;
+    std::wstring message;
+    EXPECT_TRUE(Drive([&] {
+        dui_test::Click(OnNoticeLink());
+        HWND box = ui_test::WaitForWindow(L"sunmere_common_msgbox_wnd", 10000);
+        if (!box) return false;
+        message = ui_test::ControlText(caller_, box, L"msg");
+        return ui_test::ClickControl(caller_, box, L"ok") && ui_test::WaitGone(box);
+    }));
+    EXPECT_EQ(message, L"打开协议网页失败");
+    EXPECT_EQ(log.Count("url " + program + " is not an http or https address, not opened"), 1);
 }
 
 TEST_F(MainWndTest, AccountAreaShowsTheNicknameSignedInAndTheLoginButtonSignedOut) {
