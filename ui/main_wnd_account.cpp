@@ -82,7 +82,7 @@ void MainWnd::ShowUserInfo(const UserInfo& user) {
     if (user.loginType != 0) {
         login_->SetVisible(false);
         DuiLib::TFontInfo* font = m_pm.GetFontInfo(nick_->GetFont());
-        std::wstring nickname = sm::ToWString(user.nickname);
+        std::wstring nickname = VisibleText(sm::ToWString(user.nickname));
         nick_->SetFixedWidth(NickLabelWidth(nickname, font ? font->iSize : 12));
         nick_->SetText(nickname.c_str());
         nick_->SetVisible(true);
