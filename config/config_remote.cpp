@@ -11,6 +11,7 @@
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
 
@@ -39,7 +40,7 @@ void ConfigManager::GetConfig() {
     if (sm::Singleton<sm::Http>::Instance()->GetSync(error, status, response, url, RemoteHeaders(), -1, true)) {
         ParseConfig(response);
     } else {
-        SM_LOG_WARN("request config failed, msg {}, code {}, resp {}", error, status, response);
+        SM_LOG_WARN("request config failed, msg {}, code {}, resp {}", error, status, sm::LogText(response));
     }
 }
 
@@ -52,7 +53,7 @@ void ConfigManager::ParseConfig(const std::string& reply) {
     try {
         sm::ApiReply envelope = sm::ReadApiReply(reply);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("request config failed, code {}, msg {}", envelope.code.Text(), envelope.msg);
+            SM_LOG_WARN("request config failed, code {}, msg {}", envelope.code.Text(), sm::LogText(envelope.msg));
             return;
         }
         nlohmann::json& json = envelope.json;
@@ -73,12 +74,13 @@ void ConfigManager::ParseConfig(const std::string& reply) {
             paragraph_parse = value.is_number_integer() ? value.get<long long>() != 0 : value.get<bool>();
         }
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
-                     reply);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(reply));
     } catch (const nlohmann::json::type_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, id {}, {}, json is \r\n {}", e.id, e.what(), reply);
+        SM_LOG_ERROR("parse json failed with exception, id {}, {}, json is \r\n {}", e.id, sm::LogText(e.what()),
+                     sm::LogText(reply));
     } catch (...) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", reply);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(reply));
     }
 }
 
@@ -90,7 +92,7 @@ void ConfigManager::GetHomeNotice() {
     if (sm::Singleton<sm::Http>::Instance()->GetSync(error, status, response, url, RemoteHeaders(), -1, true)) {
         ParseHomeNotice(response);
     } else {
-        SM_LOG_WARN("request notice failed, msg {}, code {}, resp {}", error, status, response);
+        SM_LOG_WARN("request notice failed, msg {}, code {}, resp {}", error, status, sm::LogText(response));
     }
 }
 
@@ -103,7 +105,7 @@ void ConfigManager::ParseHomeNotice(const std::string& reply) {
     try {
         sm::ApiReply envelope = sm::ReadApiReply(reply);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("request banner failed, code {}, msg {}", envelope.code.Text(), envelope.msg);
+            SM_LOG_WARN("request banner failed, code {}, msg {}", envelope.code.Text(), sm::LogText(envelope.msg));
             return;
         }
         nlohmann::json& json = envelope.json;
@@ -115,10 +117,10 @@ void ConfigManager::ParseHomeNotice(const std::string& reply) {
             notice_url_ = action["params"]["url"].get<std::string>();
         }
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
-                     reply);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(reply));
     } catch (...) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", reply);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(reply));
     }
 }
 

@@ -1,5 +1,6 @@
 // CRenderEngine::DrawHtmlText: lays the inline mark-up out in lines (wrapping
-// with DT_WORDBREAK, breaking at {n}) and draws it run by run.
+// with DT_WORDBREAK, breaking at {n}; a line too long for the rectangle ends
+// in an ellipsis with DT_END_ELLIPSIS) and draws it run by run.
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ struct Piece {
     int width;
     int ascent;
     int height;
+    int ellipsisAt = -1;  // from x: where "…" follows the piece's text, inside its width; -1 for none
 };
 
 struct Line {
@@ -126,6 +128,38 @@ class HtmlLayout {
     std::vector<Line> lines_;
 };
 
+constexpr wchar_t kEllipsis[] = L"\x2026";
+
+int TextWidth(HDC dc, HFONT font, const wchar_t* text, int length) {
+    ::SelectObject(dc, font);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text, length, &size);
+    return size.cx;
+}
+
+// Cuts a line wider than `maxWidth` so that its text and an ellipsis, in the
+// font of the piece where the cut falls, fit in it; the pieces after the cut
+// are dropped.
+void EndWithEllipsis(HDC dc, const Markup& markup, Line& line, int maxWidth) {
+    if (line.width <= maxWidth) return;
+    for (size_t i = 0; i < line.pieces.size(); ++i) {
+        Piece& piece = line.pieces[i];
+        const int ellipsis = TextWidth(dc, piece.font, kEllipsis, 1);
+        const int room = maxWidth - ellipsis - piece.x;  // for this piece's text
+        if (piece.width <= room && i + 1 < line.pieces.size()) continue;
+        const wchar_t* text = markup.runs[piece.run].text.c_str() + piece.start;
+        int fit = 0;
+        SIZE size{};
+        ::GetTextExtentExPointW(dc, text, static_cast<int>(piece.length), std::max(0, room), &fit, nullptr, &size);
+        piece.length = static_cast<size_t>(fit);
+        piece.ellipsisAt = TextWidth(dc, piece.font, text, fit);
+        piece.width = piece.ellipsisAt + ellipsis;
+        line.pieces.resize(i + 1);
+        line.width = piece.x + piece.width;
+        return;
+    }
+}
+
 }  // namespace
 
 void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor,
@@ -138,6 +172,9 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
     HtmlLayout layout(hDC, pManager, iFont, wrap, rc.right - rc.left, iHoverLink);
     std::vector<Line> lines = layout.Run(markup);
     while (!lines.empty() && lines.back().pieces.empty() && lines.back().height == 0) lines.pop_back();
+    if (!wrap && (uStyle & DT_END_ELLIPSIS)) {
+        for (Line& line : lines) EndWithEllipsis(hDC, markup, line, rc.right - rc.left);
+    }
 
     int total = 0, widest = 0;
     for (const Line& line : lines) {
@@ -171,6 +208,7 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
             int x = left + piece.x;
             int y = top + line.ascent - piece.ascent;
             ::TextOutW(hDC, x, y, run.text.c_str() + piece.start, static_cast<int>(piece.length));
+            if (piece.ellipsisAt >= 0) ::TextOutW(hDC, x + piece.ellipsisAt, y, kEllipsis, 1);
             if (pLinks && run.link >= 0)
                 pLinks->push_back(HtmlLinkRect{{x, top, x + piece.width, top + line.height}, run.link});
         }

@@ -12,6 +12,7 @@
 #include "logic/lexoria_lang.h"
 #include "logic/lexoria_services.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ std::map<std::string, std::string> BaiduOptions(bool paragraph, const std::strin
 // Logs a failed check of the reply and makes it the task's error text.
 bool ReplyInvalid(LexoriaSource& task, const char* log, const char* prefix, const std::string& styled) {
     SM_LOG_WARN("{}", log);
-    SM_LOG_WARN("{}", styled);
+    SM_LOG_WARN("{}", sm::LogText(styled));
     task.ocrErrInfo = prefix + styled;
     return false;
 }
@@ -166,12 +167,12 @@ bool Lexoria::ReadBaiduReply(const Json::Value& reply, LexoriaSource& task, std:
             lines.push_back(line);
             continue;
         }
-        SM_LOG_WARN("parse result with index {} failed, json is {}", i, entry.toStyledString());
+        SM_LOG_WARN("parse result with index {} failed, json is {}", i, sm::LogText(entry.toStyledString()));
         if (task.ocrErrInfo.empty()) task.ocrErrInfo = "ocr : parse result with index " + std::to_string(i) + " failed";
         failed = true;
     }
     if (!failed) return true;
-    SM_LOG_WARN("{}", styled);
+    SM_LOG_WARN("{}", sm::LogText(styled));
     task.ocrErrInfo += ", " + styled;
     return false;
 }

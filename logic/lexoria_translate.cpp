@@ -9,6 +9,7 @@
 #include "logic/lexoria_services.h"
 #include "utils/sm_curl.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 #include "utils/sm_time.h"
 #include "utils/sm_uuid.h"
@@ -73,7 +74,7 @@ bool Lexoria::TranslateYoudao(LexoriaSource& task, std::vector<LexoriaResult>& l
     std::string answer;
     if (!TranslateOnceYoudao(lines.front().srcLang, q, lines.front().dstLang, answer, task.transLogId,
                              task.transErrInfo)) {
-        SM_LOG_WARN("TranslateOnceYoudao failed for \"{}\"", q);
+        SM_LOG_WARN("TranslateOnceYoudao failed for \"{}\"", sm::LogText(q));
         return false;
     }
     // Pieces are matched to lines by position, so empty pieces count too.
@@ -145,7 +146,7 @@ bool Lexoria::TranslateOnceYoudao(int from, const std::string& q, int to, std::s
         return false;
     }
     if (t.status != 200) {
-        SM_LOG_WARN("translate request failed response code {}, response msg {}", t.status, t.body);
+        SM_LOG_WARN("translate request failed response code {}, response msg {}", t.status, sm::LogText(t.body));
         errInfo = "translate request failed response code " + std::to_string(t.status) + ", " + t.body;
         return false;
     }
@@ -157,23 +158,23 @@ bool Lexoria::ReadTranslateReply(const std::string& body, std::string& answer) {
         const nlohmann::json reply = nlohmann::json::parse(body);
         int code = 0;
         if (!DecimalValue(reply.at("errorCode").get<std::string>(), code)) {
-            SM_LOG_ERROR("parse json failed with exception, \r\n{}", body);
+            SM_LOG_ERROR("parse json failed with exception, \r\n{}", sm::LogText(body));
             return false;
         }
         if (code != 0) {
-            SM_LOG_ERROR("response failed with {}, \r\n{}", code, body);
+            SM_LOG_ERROR("response failed with {}, \r\n{}", code, sm::LogText(body));
             return false;
         }
         answer = reply.at("translation").at(0).get<std::string>();
         return true;
     } catch (const nlohmann::json::parse_error& e) {
         SM_LOG_ERROR("parse json failed with nlohmann::json::parse_error, byte {}, id {}, what {}, \r\n{}", e.byte,
-                     e.id, e.what(), body);
+                     e.id, sm::LogText(e.what()), sm::LogText(body));
     } catch (const nlohmann::json::exception& e) {
-        SM_LOG_ERROR("parse json failed with nlohmann::json::parse_error, id {}, what {}, \r\n{}", e.id, e.what(),
-                     body);
+        SM_LOG_ERROR("parse json failed with nlohmann::json::parse_error, id {}, what {}, \r\n{}", e.id,
+                     sm::LogText(e.what()), sm::LogText(body));
     } catch (const std::exception&) {
-        SM_LOG_ERROR("parse json failed with exception, \r\n{}", body);
+        SM_LOG_ERROR("parse json failed with exception, \r\n{}", sm::LogText(body));
     }
     return false;
 }

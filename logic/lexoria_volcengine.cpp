@@ -12,6 +12,7 @@
 #include "utils/sm_http.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 #include "utils/sm_time.h"
 #include "utils/sm_uuid.h"
@@ -85,7 +86,7 @@ bool Lexoria::OCRVolcEngine(bool paragraph, LexoriaSource& task, std::vector<Lex
     std::string response;
     if (!sm::Singleton<sm::Http>::Instance()->PostSync(error, status, response, base + "/?" + kQuery, headers, body, -1,
                                                        false)) {
-        SM_LOG_WARN("request ocr volcengine failed, msg {}, code {}, resp {}", error, status, response);
+        SM_LOG_WARN("request ocr volcengine failed, msg {}, code {}, resp {}", error, status, sm::LogText(response));
         return false;
     }
     return ReadVolcEngineReply(response, task, lines);
@@ -97,15 +98,15 @@ bool Lexoria::ReadVolcEngineReply(const std::string& body, LexoriaSource& task, 
         const json reply = json::parse(body);
         const auto code = reply.find("code");
         if (code == reply.end()) {
-            SM_LOG_WARN("request ocr volcengine failed, {}", body);
+            SM_LOG_WARN("request ocr volcengine failed, {}", sm::LogText(body));
             return false;
         }
         if (*code != 10000) {
             const auto message = reply.find("message");
-            SM_LOG_WARN("request ocr volcengine failed, code {}, msg {}", code->dump(),
-                        message == reply.end() ? std::string()
-                        : message->is_string() ? message->get<std::string>()
-                                               : message->dump());
+            SM_LOG_WARN("request ocr volcengine failed, code {}, msg {}", sm::LogText(code->dump()),
+                        sm::LogText(message == reply.end() ? std::string()
+                                    : message->is_string() ? message->get<std::string>()
+                                                           : message->dump()));
             return false;
         }
         const auto data = reply.find("data");
@@ -123,7 +124,8 @@ bool Lexoria::ReadVolcEngineReply(const std::string& body, LexoriaSource& task, 
                 const std::string text = texts.at(i).dump();
                 const std::string rect = rects.at(i).dump();
                 const std::string polygon = polygons.at(i).dump();
-                SM_LOG_WARN("ParseOCROnceVolcEngine failed, text   {}, rect   {}, polygon   {}", text, rect, polygon);
+                SM_LOG_WARN("ParseOCROnceVolcEngine failed, text   {}, rect   {}, polygon   {}", sm::LogText(text),
+                            sm::LogText(rect), sm::LogText(polygon));
                 task.ocrErrInfo = "parse line failed, text   " + text + ", rect   " + rect + ", polygon   " + polygon;
                 continue;
             }
@@ -134,10 +136,10 @@ bool Lexoria::ReadVolcEngineReply(const std::string& body, LexoriaSource& task, 
         }
         return true;
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
-                     body);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(body));
     } catch (const std::exception&) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", body);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(body));
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include "utils/sm_http.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 #include "utils/sm_time.h"
 #include "utils/sm_uuid.h"
@@ -70,7 +71,7 @@ bool Lexoria::OCRYoudao(bool, LexoriaSource& task, std::vector<LexoriaResult>& l
     std::string response;
     if (!sm::Singleton<sm::Http>::Instance()->PostSync(error, status, response, YoudaoBase() + "/ocrapi", headers,
                                                        YoudaoOcrBody(img, langType, salt, sign, curtime), -1, false)) {
-        SM_LOG_WARN("request ocr youdao failed, msg {}, code {}, resp {}", error, status, response);
+        SM_LOG_WARN("request ocr youdao failed, msg {}, code {}, resp {}", error, status, sm::LogText(response));
         return false;
     }
     return ReadYoudaoOcrReply(response, task, lines);
@@ -82,8 +83,9 @@ bool Lexoria::ReadYoudaoOcrReply(const std::string& body, LexoriaSource& task, s
         const json reply = json::parse(body);
         const auto code = reply.find("errorCode");
         if (code == reply.end() || *code != "0") {
-            SM_LOG_WARN("request ocr youdao failed, code {}",
-                        code == reply.end() ? "null" : (code->is_string() ? code->get<std::string>() : code->dump()));
+            SM_LOG_WARN("request ocr youdao failed, code {}", sm::LogText(code == reply.end() ? "null"
+                                                                          : code->is_string() ? code->get<std::string>()
+                                                                                              : code->dump()));
             return false;
         }
         const auto result = reply.find("Result");
@@ -102,7 +104,7 @@ bool Lexoria::ReadYoudaoOcrReply(const std::string& body, LexoriaSource& task, s
                 LexoriaResult line;
                 if (!ParseOCROnceYoudao(entry, line)) {
                     const std::string text = entry.dump();
-                    SM_LOG_WARN("ParseOCROnceYoudao failed, \r\n{}", text);
+                    SM_LOG_WARN("ParseOCROnceYoudao failed, \r\n{}", sm::LogText(text));
                     task.ocrErrInfo = "parse line failed, " + text;
                     continue;
                 }
@@ -114,10 +116,10 @@ bool Lexoria::ReadYoudaoOcrReply(const std::string& body, LexoriaSource& task, s
         }
         return true;
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
-                     body);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(body));
     } catch (const std::exception&) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", body);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(body));
     }
     return false;
 }

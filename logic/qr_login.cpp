@@ -11,6 +11,7 @@
 #include "utils/sm_api_reply.h"
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 // The QQ and WeChat logins share this code but log under their own class
@@ -124,17 +125,17 @@ void QrLogin<Names>::Worker() {
     std::string state;
     std::string url;
     if (!ParseQrUrl(reply, state, url)) {
-        QR_LOG(warn, "Worker", "ParseQrUrl failed, response is \r\n{}", reply);
+        QR_LOG(warn, "Worker", "ParseQrUrl failed, response is \r\n{}", sm::LogText(reply));
         return;
     }
     if (Stopped()) return;
 
     if (!sm::Singleton<sm::Http>::Instance()->OpenUrlWithDefaultBrowser(url)) {
-        QR_LOG(warn, "Worker", "open url failed, url {}", url);
+        QR_LOG(warn, "Worker", "open url failed, url {}", sm::LogText(url));
         return;
     }
     if (Stopped()) return;
-    QR_LOG(info, "Worker", "open url {} ok", url);
+    QR_LOG(info, "Worker", "open url {} ok", sm::LogText(url));
 
     // The state comes out of a parsed reply, so it is valid UTF-8 and the
     // serialisation cannot fail.
@@ -185,7 +186,7 @@ bool QrLogin<Names>::ParseQrUrl(const std::string& reply, std::string& state, st
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         if (!envelope.code.Is(0)) {
             QR_LOG(warn, "ParseQrUrl", "parse qr state and url failed, code {}, msg {}", envelope.code.Text(),
-                   envelope.msg);
+                   sm::LogText(envelope.msg));
             return false;
         }
         const auto& json = envelope.json;
@@ -196,15 +197,15 @@ bool QrLogin<Names>::ParseQrUrl(const std::string& reply, std::string& state, st
         }
         url = json.at("data").at("url").get<std::string>();
         if (url.empty()) {
-            QR_LOG(warn, "ParseQrUrl", "qr url is invalid, {}", url);
+            QR_LOG(warn, "ParseQrUrl", "qr url is invalid, {}", sm::LogText(url));
             return false;
         }
         return true;
     } catch (const nlohmann::json::parse_error& e) {
         QR_LOG(err, "ParseQrUrl", "parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id,
-               e.what(), reply);
+               sm::LogText(e.what()), sm::LogText(reply));
     } catch (const std::exception&) {
-        QR_LOG(err, "ParseQrUrl", "parse json failed with exception, json is \r\n{}", reply);
+        QR_LOG(err, "ParseQrUrl", "parse json failed with exception, json is \r\n{}", sm::LogText(reply));
     }
     return false;
 }
@@ -220,16 +221,16 @@ bool QrLogin<Names>::ParseAccessToken(const std::string& reply, std::string& tok
         const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
             QR_LOG(warn, "ParseAccessToken", "parse access token failed, code {}, msg {}", envelope.code.Text(),
-                   sm::ToUtf8(msg));
+                   sm::LogText(sm::ToUtf8(msg)));
             return false;
         }
         token = envelope.json.at("data").at("accessToken").get<std::string>();
         return !token.empty();
     } catch (const nlohmann::json::parse_error& e) {
         QR_LOG(err, "ParseAccessToken", "parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte,
-               e.id, e.what(), reply);
+               e.id, sm::LogText(e.what()), sm::LogText(reply));
     } catch (const std::exception&) {
-        QR_LOG(err, "ParseAccessToken", "parse json failed with exception, json is \r\n{}", reply);
+        QR_LOG(err, "ParseAccessToken", "parse json failed with exception, json is \r\n{}", sm::LogText(reply));
     }
     return false;
 }

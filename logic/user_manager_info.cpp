@@ -11,6 +11,7 @@
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
 
@@ -56,7 +57,7 @@ bool UserManager::GetUserInfo(const std::string& token, int loginType, std::wstr
     try {
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("request user info failed, code {}, msg {}", envelope.code.Text(), envelope.msg);
+            SM_LOG_WARN("request user info failed, code {}, msg {}", envelope.code.Text(), sm::LogText(envelope.msg));
             // For 10505 the HTTP client has already told the windows.
             if (!envelope.code.Is(sm::kApiCodeSignedInElsewhere)) error = sm::ToWString(sm::ToUnicode(envelope.msg));
             return false;
@@ -72,7 +73,7 @@ bool UserManager::GetUserInfo(const std::string& token, int loginType, std::wstr
         } else if (id.is_number_integer()) {
             fresh.userId = std::to_string(id.get<int>());
         } else {
-            SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", reply);
+            SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(reply));
             return false;
         }
         fresh.nickname = sm::ToUnicode(data.at("nickname").get<std::string>());
@@ -82,10 +83,10 @@ bool UserManager::GetUserInfo(const std::string& token, int loginType, std::wstr
         user_ = fresh;
         return true;
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
-                     reply);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(reply));
     } catch (const std::exception&) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", reply);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(reply));
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "utils/sm_hardware.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
 
@@ -90,5 +91,5 @@ void UserManager::TranslateEnd(const LexoriaSource& task, const std::vector<Lexo
 }
 
 void UserManager::ProcessCmdTranslateReport(const UserManagerCommandHttpPost& cmd) {
-    if (!cmd.ok) SM_LOG_WARN("translate report failed, {}", cmd.body);
+    if (!cmd.ok) SM_LOG_WARN("translate report failed, {}", sm::LogText(cmd.body));
 }

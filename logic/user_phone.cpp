@@ -8,6 +8,7 @@
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool PostJson(const std::string& path, const nlohmann::json& body, std::string& 
     try {
         text = body.dump();
     } catch (const nlohmann::json::exception& e) {
-        SM_LOG_ERROR("serialize request body failed, {}", e.what());
+        SM_LOG_ERROR("serialize request body failed, {}", sm::LogText(e.what()));
         return false;
     }
     const std::map<std::string, std::string> headers = {{"Content-Type", "application/json"}, {"Access-Token", ""}};
@@ -42,7 +43,7 @@ bool UserPhone::RequestCode(const std::string& phone, std::wstring& error) {
         return false;
     }
     if (ParseRequestCode(reply, error)) return true;
-    SM_LOG_INFO("request code failed, resp \r\n{}", reply);
+    SM_LOG_INFO("request code failed, resp \r\n{}", sm::LogText(reply));
     return false;
 }
 
@@ -55,17 +56,17 @@ bool UserPhone::ParseRequestCode(const std::string& reply, std::wstring& error) 
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), sm::ToUtf8(msg));
+            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), sm::LogText(sm::ToUtf8(msg)));
             error = sm::ToWString(msg);
             return false;
         }
         return true;
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte, e.id, e.what(),
-                     reply);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(reply));
         error = L"获取验证码失败，服务错误，" + std::to_wstring(e.id);
     } catch (const std::exception&) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", reply);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(reply));
         error = L"获取验证码失败，服务错误";
     }
     return false;
@@ -84,7 +85,7 @@ bool UserPhone::Login(const std::string& phone, const std::string& code, std::ws
         return false;
     }
     if (ParseAccessToken(reply, token_, error)) return true;
-    SM_LOG_INFO("get token failed, resp \r\n{}", reply);
+    SM_LOG_INFO("get token failed, resp \r\n{}", sm::LogText(reply));
     return false;
 }
 
@@ -97,18 +98,19 @@ bool UserPhone::ParseAccessToken(const std::string& reply, std::string& token, s
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(), sm::ToUtf8(msg));
+            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(),
+                        sm::LogText(sm::ToUtf8(msg)));
             error = sm::ToWString(msg);
             return false;
         }
         token = envelope.json.at("data").at("accessToken").get<std::string>();
         return !token.empty();
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte, e.id, e.what(),
-                     reply);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(reply));
         error = L"登录失败，服务错误，" + std::to_wstring(e.id);
     } catch (const std::exception&) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", reply);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(reply));
         error = L"登录失败，服务错误";
     }
     return false;

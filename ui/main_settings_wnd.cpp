@@ -9,6 +9,7 @@
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_singleton.h"
 #include "utils/sm_string.h"
 
@@ -90,7 +91,7 @@ void MainSettingsWnd::OnVersion(WPARAM wParam, LPARAM lParam) {
         return;
     }
     if (wParam == 0) {
-        SM_LOG_WARN("check version failed, \r\n{}", text);
+        SM_LOG_WARN("check version failed, \r\n{}", sm::LogText(text));
         return;
     }
     if (text.empty()) {
@@ -100,7 +101,7 @@ void MainSettingsWnd::OnVersion(WPARAM wParam, LPARAM lParam) {
     VersionReply reply = ReadVersionReply(text);
     if (reply.kind == VersionReply::Kind::kRefused) {
         // This page stays visible for another try.
-        SM_LOG_WARN("parse version info failed, code {}, msg {}", reply.code, sm::ToUtf8(reply.msg));
+        SM_LOG_WARN("parse version info failed, code {}, msg {}", reply.code, sm::LogText(sm::ToUtf8(reply.msg)));
         return;
     }
     ShowResultPage(IsNewerVersion(reply, sm::VersionNumber()), reply.versionName, reply.desc, reply.downloadUrl);

@@ -4,6 +4,7 @@
 
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 MainUpdateWnd::MainUpdateWnd(std::string versionName, std::string desc, std::string downloadUrl)
@@ -22,6 +23,7 @@ void MainUpdateWnd::Notify(DuiLib::TNotifyUI& msg) {
     if (name == L"close") {
         CloseAndRun(1, nullptr);
     } else if (name == L"download") {
-        if (!sm::Http::OpenUrlWithDefaultBrowser(downloadUrl_)) SM_LOG_WARN("open url failed, url {}", downloadUrl_);
+        if (!sm::Http::OpenUrlWithDefaultBrowser(downloadUrl_))
+            SM_LOG_WARN("open url failed, url {}", sm::LogText(downloadUrl_));
     }
 }

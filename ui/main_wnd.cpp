@@ -21,6 +21,7 @@
 #include "ui/result_wnd.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -195,7 +196,7 @@ void MainWnd::OnNoticeLink(DuiLib::CControlUI* sender, int index) {
     if (!text) return;
     std::string url = sm::ToString(text->GetLinkContent(index).GetData());
     if (sm::Http::OpenUrlWithDefaultBrowser(url)) return;
-    SM_LOG_WARN("open url failed, url {}", sm::ToUtf8(url));
+    SM_LOG_WARN("open url failed, url {}", sm::LogText(sm::ToUtf8(url)));
     CommonMsgBoxWnd::Show(m_hWnd, L"提示", L"打开协议网页失败", L"", nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/main_wnd_text.h"
 #include "ui/result_wnd.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -81,7 +82,7 @@ void MainWnd::ShowUserInfo(const UserInfo& user) {
     if (user.loginType != 0) {
         login_->SetVisible(false);
         DuiLib::TFontInfo* font = m_pm.GetFontInfo(nick_->GetFont());
-        std::wstring nickname = sm::ToWString(user.nickname);
+        std::wstring nickname = VisibleText(sm::ToWString(user.nickname));
         nick_->SetFixedWidth(NickLabelWidth(nickname, font ? font->iSize : 12));
         nick_->SetText(nickname.c_str());
         nick_->SetVisible(true);
@@ -110,7 +111,7 @@ void MainWnd::OnLogin(WPARAM wParam, LPARAM lParam) {
     }
     const auto* error = reinterpret_cast<const std::string*>(lParam);
     std::string text = error ? *error : std::string();
-    SM_LOG_WARN("login failed, {}", sm::ToUtf8(text));  // the log is UTF-8, the text in the ANSI code page
+    SM_LOG_WARN("login failed, {}", sm::LogText(sm::ToUtf8(text)));  // the log is UTF-8, the text in the ANSI code page
     if (!text.empty()) CommonMsgBoxWnd::Show(m_hWnd, L"登录失败", sm::ToWString(text), L"", nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/result_wnd.h"
 #include "ui/result_zlabel.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -92,7 +93,8 @@ LRESULT ResultWnd::OnTranslateOk(WPARAM wParam, LPARAM lParam) {
                 ShowVerticalTextParagraph(result);
                 break;
         }
-        SM_LOG_INFO("translate source : \r\n{}\r\ntranslate destination : \r\n{}", result.src, sm::ToUtf8(result.dst));
+        SM_LOG_INFO("translate source : \r\n{}\r\ntranslate destination : \r\n{}", sm::LogText(result.src),
+                    sm::LogText(sm::ToUtf8(result.dst)));
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "utils/sm_api_reply.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
 
 namespace {
@@ -50,13 +51,13 @@ VersionReply ReadVersionReply(const std::string& body) {
             return reply;
         }
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte, e.id, e.what(),
-                     body);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n{}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(body));
         reply.kind = VersionReply::Kind::kUnreadable;
         return reply;
     } catch (...) {
     }
-    SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", body);
+    SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(body));
     reply.kind = VersionReply::Kind::kUnreadable;
     return reply;
 }

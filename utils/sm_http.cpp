@@ -9,7 +9,9 @@
 #include "utils/sm_api_reply.h"
 #include "utils/sm_curl.h"
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 #include "utils/sm_string.h"
+#include "utils/sm_web_url.h"
 
 namespace sm {
 
@@ -276,10 +278,10 @@ void Http::checkNeedLogin(const std::string& response) {
         if (!SaysSignedInElsewhere(response)) return;
         NotifyNeedLogin();
     } catch (const nlohmann::json::parse_error& e) {
-        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id, e.what(),
-                     response);
+        SM_LOG_ERROR("parse json failed with exception, byte {}, id {}, {}, json is \r\n {}", e.byte, e.id,
+                     sm::LogText(e.what()), sm::LogText(response));
     } catch (const std::exception&) {
-        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", response);
+        SM_LOG_ERROR("parse json failed with exception, json is \r\n{}", sm::LogText(response));
     }
 }
 
@@ -305,10 +307,16 @@ bool Http::OpenUrlWithDefaultBrowser(const std::string& url) {
         return false;
     }
     const std::wstring wide = ToWString(url);
+    if (!IsWebUrl(wide)) {
+        // The shell would start a program for a path and any handler for
+        // another scheme: an address from a server must not do that.
+        SM_LOG_WARN("url {} is not an http or https address, not opened", LogText(ToUtf8(wide)));
+        return false;
+    }
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), L"", nullptr, SW_SHOW);
     const INT_PTR code = reinterpret_cast<INT_PTR>(result);
     if (code > 32) return true;
-    SM_LOG_ERROR("ShellExecute failed with {}, url {}, last error {}", static_cast<long long>(code), url,
+    SM_LOG_ERROR("ShellExecute failed with {}, url {}, last error {}", static_cast<long long>(code), LogText(url),
                  GetLastError());
     return false;
 }

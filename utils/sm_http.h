@@ -80,7 +80,8 @@ class Http {
     bool PostSync(std::string& error, int& status, std::string& response, const std::string& url,
                   const Headers& headers, const std::string& body, int timeout, bool checkLogin);
 
-    // Opens `url` (ANSI code page) in the user's default browser.
+    // Opens `url` (ANSI code page) in the user's default browser. Only a web
+    // address (sm::IsWebUrl) is opened; anything else is logged and refused.
     static bool OpenUrlWithDefaultBrowser(const std::string& url);
 
   private:

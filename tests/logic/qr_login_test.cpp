@@ -1,6 +1,6 @@
 // QQ and WeChat sign-in in the browser: reply parsers, the worker, and the
 // account manager's idle step that finishes a login. The "browser" is
-// url_recorder.exe, registered for a private URL scheme in the test prefix.
+// url_recorder.exe, the handler of https in the test prefix while a test runs.
 #include "logic/qr_login.h"
 
 #include <windows.h>
@@ -34,8 +34,8 @@ using sm_test::AccountLog;
 using sm_test::AccountMessage;
 using sm_test::WaitUntil;
 
-const wchar_t kScheme[] = L"smaccounts";
-const char kPageUrl[] = "smaccounts://login";
+const wchar_t kScheme[] = L"https";
+const char kPageUrl[] = "https://login.example/qr";
 
 // The values of every header `name` of a recorded request.
 std::vector<std::string> Header(const json& request, const std::string& name) {
@@ -341,7 +341,7 @@ TEST_F(QrLogin, StopDuringThePageRequestEndsTheWorkerBeforeTheBrowser) {
          {"path", "/login/qq/oauth-info"},
          {"times", 1},
          {"delay_ms", 1500},
-         {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"state", "qq1"}, {"url", "smaccounts://late"}}}}}}));
+         {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"state", "qq1"}, {"url", "https://login.example/late"}}}}}}));
     ASSERT_TRUE(Manager().LoginQQ());
     // The stand-in records a request on arrival, before its delay.
     ASSERT_TRUE(WaitUntil([] { return !sm_test::StandInRequests().empty(); }));
@@ -378,7 +378,7 @@ TEST(QrLoginExitChild, LeavesDuringThePageRequest) {
         {{"method", "GET"},
          {"path", "/login/qq/oauth-info"},
          {"delay_ms", 1500},
-         {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"state", "qq1"}, {"url", "smaccounts://late"}}}}}}));
+         {"json", {{"code", 0}, {"msg", "ok"}, {"data", {{"state", "qq1"}, {"url", "https://login.example/late"}}}}}}));
     StartQQSignIn();
     ASSERT_TRUE(WaitUntil([] { return !sm_test::StandInRequests().empty(); }));
 }

@@ -1,7 +1,8 @@
 // The program under faults of the services from outside: the stand-in not
-// there, slower than every time-out, or answering garbage. The program starts,
-// keeps answering, shows the failed login where the user acted, ends through
-// its quit path, and its settings file stays whole.
+// there, slower than every time-out, answering garbage, or a megabyte of it.
+// The program starts, keeps answering, shows the failed login where the user
+// acted, ends through its quit path, its settings file stays whole, and its
+// log quotes no reply whole.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-enum class Fault { kStopped, kSlow, kGarbage };
+enum class Fault { kStopped, kSlow, kGarbage, kHuge };
 
 struct FaultCase {
     const char* what;
@@ -25,7 +26,11 @@ const FaultCase kFaults[] = {
     {"the services are not there", Fault::kStopped},
     {"the services answer later than every time-out", Fault::kSlow},
     {"the services answer garbage", Fault::kGarbage},
+    {"the services answer a megabyte of garbage", Fault::kHuge},
 };
+
+// A JSON string that never ends: the parser's own message quotes all of it.
+const std::string kHugeReply = "{\"code\":\"" + std::string(1 << 20, 'x');
 
 // Every path of the API server and of the online services the program uses.
 const char* const kPaths[] = {
@@ -55,8 +60,10 @@ std::vector<std::pair<std::wstring, std::wstring>> Arrange(Fault fault) {
         if (fault == Fault::kSlow) {
             script["delay_ms"] = 25000;
             script["json"] = {{"code", 0}, {"msg", "ok"}};
-        } else {
+        } else if (fault == Fault::kGarbage) {
             script["body"] = "<html>}{ not what was asked \x01\x02";
+        } else {
+            script["body"] = kHugeReply;
         }
         EXPECT_TRUE(sm_test::StandInScript(script)) << path;
     }
@@ -97,6 +104,11 @@ TEST(RoadFaultsTest, TheProgramStaysResponsiveShowsTheFailureAndEndsWithItsSetti
         EXPECT_NE(log.find("msg loop end"), std::string::npos) << log;
         EXPECT_NE(log.find("log uninit ok"), std::string::npos) << log;
         EXPECT_EQ(sm_test::FlatOf(program.Settings()), before);
+        if (c.fault == Fault::kHuge) {
+            // Every reply was logged where it failed, each cut to a few KiB.
+            EXPECT_LT(log.size(), 256u * 1024) << "whole replies in the log";
+            EXPECT_NE(log.find("...(cut, " + std::to_string(kHugeReply.size()) + " bytes in all)"), std::string::npos);
+        }
     }
 }
 

@@ -342,6 +342,11 @@ void ShootMain() {
     dui_test::MoveMouse(POINT{5, 5});
     dui_test::Pump(300);
     Capture(hwnd, L"main_signed_in");
+    // A nickname longer than the footer leaves room for ends in an ellipsis.
+    user.nickname = sm::ToString(std::wstring(40, L'森'));
+    ::SendMessageW(hwnd, WM_USER_LOGIN, 1, reinterpret_cast<LPARAM>(&user));
+    dui_test::Pump(300);
+    Capture(hwnd, L"main_signed_in_long_nickname");
     ::SendMessageW(hwnd, WM_USER_LOGOUT, 0, reinterpret_cast<LPARAM>(&user.nickname));
     wnd.Close(0);
     dui_test::PumpUntil([&] { return !::IsWindow(hwnd); });

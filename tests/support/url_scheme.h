@@ -1,8 +1,10 @@
 #pragma once
-// A private URL scheme registered in the test's Wine prefix for the lifetime
-// of the object, whose handler (url_recorder.exe beside the test executable)
-// writes each URL it receives to a file. Lets tests open "the browser"
-// without one.
+// A URL scheme whose handler, for the lifetime of the object, is
+// url_recorder.exe beside the test executable, which writes each URL it
+// receives to a file. Lets tests open "the browser" without one: a private
+// scheme is registered in the test's Wine prefix, and a scheme the prefix
+// already has (http, https) gets the recorder in place of its own handler,
+// which comes back afterwards.
 
 #include <string>
 
@@ -10,7 +12,7 @@ namespace sm_test {
 
 class PrivateUrlScheme {
   public:
-    // `scheme` without the colon ("smtest"); `output` the file the handler writes.
+    // `scheme` without the colon ("smtest", "https"); `output` the file the handler writes.
     PrivateUrlScheme(const std::wstring& scheme, const std::wstring& output);
     ~PrivateUrlScheme();
     PrivateUrlScheme(const PrivateUrlScheme&) = delete;
@@ -19,8 +21,12 @@ class PrivateUrlScheme {
     bool Ok() const { return ok_; }
 
   private:
+    bool TakeOver(const std::wstring& command);
+    void GiveBack();
+
     std::wstring scheme_;
     bool ok_ = false;
+    bool takenOver_ = false;
 };
 
 }  // namespace sm_test

@@ -232,13 +232,13 @@ TEST_F(LoginWndTest, AFailedCodeRequestAfterTheCountdownEndedShowsNothing) {
 
 TEST_F(LoginWndTest, QqAndWechatHandTheLoginOverAndHide) {
     const std::wstring opened = sm::ExeDir() + L"\\opened_url.txt";
-    sm_test::PrivateUrlScheme scheme(L"smtest", opened);
+    sm_test::PrivateUrlScheme scheme(L"https", opened);
     ASSERT_TRUE(scheme.Ok());
     for (const char* kind : {"qq", "wechat"}) {
         SCOPED_TRACE(kind);
         ::DeleteFileW(opened.c_str());
         ASSERT_TRUE(sm_test::StandInReset());
-        ASSERT_TRUE(sm_test::StandInAccounts({{"page_url", "smtest://login/page"}}));
+        ASSERT_TRUE(sm_test::StandInAccounts({{"page_url", "https://login.example/page"}}));
         wnd_->ShowWindow(true, true);
         SetAgree(true);
         const size_t before = listener.Messages().size();
@@ -251,7 +251,7 @@ TEST_F(LoginWndTest, QqAndWechatHandTheLoginOverAndHide) {
         EXPECT_EQ(m.wParam, 1u) << m.text;
         EXPECT_EQ(m.user.token.rfind(std::string("smtk-") + kind + "-", 0), 0u) << m.user.token;
         EXPECT_GE(sm_test::StandInQrPolls(kind), 1);
-        EXPECT_EQ(sm_test::ReadFileBytes(opened).rfind("smtest://login/page?state=", 0), 0u);
+        EXPECT_EQ(sm_test::ReadFileBytes(opened).rfind("https://login.example/page?state=", 0), 0u);
         EXPECT_FALSE(::IsWindowVisible(Hwnd()));
 
         // The logout reaches this window too: it unselects the agreement.
@@ -262,9 +262,9 @@ TEST_F(LoginWndTest, QqAndWechatHandTheLoginOverAndHide) {
     ::DeleteFileW(opened.c_str());
 }
 
-// The login window's own skin with its agreement addresses moved to a
-// private scheme, whose handler records what "the browser" was asked to open.
-const char kTestPages[] = "smtest://agreement/";
+// The login window's own skin with its agreement addresses moved to a test
+// host; the handler of https records what "the browser" was asked to open.
+const char kTestPages[] = "https://agreement.example/";
 
 class LoginWithTestLinks : public LoginWnd {
   protected:
@@ -301,9 +301,9 @@ class LoginWndLinkTest : public LoginWndTest {
 
 TEST_F(LoginWndLinkTest, AgreementLinksOpenTheirPagesInTheBrowser) {
     const std::wstring output = sm::ExeDir() + L"\\opened_url.txt";
-    sm_test::PrivateUrlScheme scheme(L"smtest", output);
+    sm_test::PrivateUrlScheme scheme(L"https", output);
     ASSERT_TRUE(scheme.Ok());
-    const char* expected[] = {"smtest://agreement/user.html", "smtest://agreement/privacy.html"};
+    const char* expected[] = {"https://agreement.example/user.html", "https://agreement.example/privacy.html"};
     for (int index = 0; index < 2; ++index) {
         ::DeleteFileW(output.c_str());
         POINT pt = LinkPoint(index);

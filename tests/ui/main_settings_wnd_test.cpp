@@ -38,7 +38,7 @@ const wchar_t kUpdateClass[] = L"sunmere_main_update_wnd";
 const wchar_t kNoUpdateClass[] = L"sunmere_main_noupdate_wnd";
 
 nlohmann::json VersionReplyJson(const nlohmann::json& versionCode, const std::string& desc = "修复若干问题",
-                                const std::string& url = "smtest://download/sunmere-setup.exe") {
+                                const std::string& url = "https://download.example/sunmere-setup.exe") {
     return {{"code", 0},
             {"msg", "ok"},
             {"data", {{"versionName", "1.0.1"}, {"versionCode", versionCode}, {"desc", desc}, {"downloadUrl", url}}}};
@@ -184,9 +184,9 @@ TEST_F(MainSettingsWndTest, EachReplyOpensItsResultPageAndClosesWithIt) {
 
 TEST_F(MainSettingsWndTest, DownloadOpensTheAddressAndKeepsThePage) {
     const std::wstring output = sm::ExeDir() + L"\\opened_url.txt";
-    sm_test::PrivateUrlScheme scheme(L"smtest", output);
+    sm_test::PrivateUrlScheme scheme(L"https", output);
     ASSERT_TRUE(scheme.Ok());
-    const std::string url = "smtest://download/sunmere-setup-1.0.1.exe";
+    const std::string url = "https://download.example/sunmere-setup-1.0.1.exe";
     ASSERT_TRUE(ScriptVersionReply(VersionReplyJson(sm::VersionNumber() + 1, "新版本", url)));
     std::string opened[2];
     bool stayed = false;
@@ -210,6 +210,28 @@ TEST_F(MainSettingsWndTest, DownloadOpensTheAddressAndKeepsThePage) {
     EXPECT_EQ(code, 1u);
     EXPECT_EQ(opened[0], url);
     EXPECT_EQ(opened[1], url);
+    EXPECT_TRUE(stayed);
+}
+
+// A download address that is no web address (here a program beside the test)
+// is refused and logged; the update page stays.
+TEST_F(MainSettingsWndTest, ADownloadAddressThatIsNoWebAddressIsNotOpened) {
+    const std::string program = sm::ToUtf8(sm::ExeDir() + L"\\url_recorder.exe");
+    ASSERT_TRUE(ScriptVersionReply(VersionReplyJson(sm::VersionNumber() + 1, "新版本", program)));
+    bool refused = false, stayed = false;
+    UINT code = RunSettings([&](HWND settings) {
+        if (!ui_test::ClickControl(caller_, settings, L"check")) return false;
+        HWND update = ui_test::WaitForWindow(kUpdateClass, 15000);
+        if (!update) return false;
+        if (!ui_test::ClickControl(caller_, update, L"download")) return false;
+        refused = WaitForLog("url " + program + " is not an http or https address, not opened") &&
+                  WaitForLog("open url failed, url " + program);
+        stayed = ::IsWindowVisible(update) != FALSE;
+        return ui_test::ClickControl(caller_, update, L"close") && ui_test::WaitGone(update) &&
+               ui_test::WaitGone(settings);
+    });
+    EXPECT_EQ(code, 1u);
+    EXPECT_TRUE(refused);
     EXPECT_TRUE(stayed);
 }
 
@@ -384,11 +406,11 @@ TEST_F(MainSettingsWndTest, LegalLinksOpenTheirPagesInTheBrowser) {
     std::string skin = sm_test::ReadFileBytes(ui_test::ResourceDir() + L"main\\settings.xml");
     const std::string real = ui_test::kLegalPagesBase;
     for (size_t at = skin.find(real); at != std::string::npos; at = skin.find(real, at)) {
-        skin.replace(at, real.size(), "smtest://agreement/");
+        skin.replace(at, real.size(), "https://agreement.example/");
     }
     ASSERT_TRUE(sm_test::WriteFileBytes(ui_test::ResourceDir() + L"main\\test_links.xml", skin));
     const std::wstring output = sm::ExeDir() + L"\\opened_url.txt";
-    sm_test::PrivateUrlScheme scheme(L"smtest", output);
+    sm_test::PrivateUrlScheme scheme(L"https", output);
     ASSERT_TRUE(scheme.Ok());
     std::string opened[2];
     const wchar_t* links[] = {L"protocol", L"policy"};
@@ -407,8 +429,8 @@ TEST_F(MainSettingsWndTest, LegalLinksOpenTheirPagesInTheBrowser) {
     });
     ::DeleteFileW(output.c_str());
     EXPECT_EQ(code, 1u);
-    EXPECT_EQ(opened[0], "smtest://agreement/user.html");
-    EXPECT_EQ(opened[1], "smtest://agreement/privacy.html");
+    EXPECT_EQ(opened[0], "https://agreement.example/user.html");
+    EXPECT_EQ(opened[1], "https://agreement.example/privacy.html");
 }
 
 }  // namespace

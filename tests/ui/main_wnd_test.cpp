@@ -170,37 +170,66 @@ TEST_F(MainWndTest, EngineLabelFollowsTheStoredEngine) {
     }
 }
 
+// A "/banner/list" reply with one home notice.
+std::string NoticeReply(const std::string& title, const std::string& url) {
+    nlohmann::json action = {{"params", {{"url", url}}}};
+    nlohmann::json reply = {
+        {"code", 0},
+        {"msg", "ok"},
+        {"data", {{"banners", {{{"bannerCode", "home_notice_1"}, {"title", title}, {"action", action.dump()}}}}}}};
+    return reply.dump();
+}
+
+// A screen point on the notice's link.
+POINT OnNoticeLink() {
+    RECT rc = MainControl(L"notice")->GetPos();
+    POINT onLink{rc.left + 24, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(Main().GetHWND(), &onLink);
+    return onLink;
+}
+
 TEST_F(MainWndTest, NoticeLinkOpensItsAddressThroughTheBrowser) {
     const std::wstring output = sm::ExeDir() + L"\\notice_urls.txt";
     sm_test::RemoveTree(output);
-    sm_test::PrivateUrlScheme scheme(L"smtest", output);
+    sm_test::PrivateUrlScheme scheme(L"https", output);
     ASSERT_TRUE(scheme.Ok());
-    auto banner = [](const std::string& title, const std::string& url) {
-        nlohmann::json action = {{"params", {{"url", url}}}};
-        nlohmann::json reply = {
-            {"code", 0},
-            {"msg", "ok"},
-            {"data", {{"banners", {{{"bannerCode", "home_notice_1"}, {"title", title}, {"action", action.dump()}}}}}}};
-        return reply.dump();
-    };
-    Config().ParseHomeNotice(banner(u8"新版本上线", "smtest://notice/n1"));
+    Config().ParseHomeNotice(NoticeReply(u8"新版本上线", "https://notice.example/n1"));
     ASSERT_TRUE(Open());
-    Config().ParseHomeNotice(banner("", ""));  // the next window shows the skin's text again
+    Config().ParseHomeNotice(NoticeReply("", ""));  // the next window shows the skin's text again
     auto* notice = MainControl<DuiLib::CTextUI>(L"notice");
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->GetText().Str(), L"{a smtest://notice/n1}{f 微软雅黑 12}{c #FFFFFFFF}新版本上线{/c}{/f}{/a}");
-    RECT rc = notice->GetPos();
-    POINT onLink{rc.left + 24, (rc.top + rc.bottom) / 2};
-    ::ClientToScreen(Main().GetHWND(), &onLink);
+    EXPECT_EQ(notice->GetText().Str(),
+              L"{a https://notice.example/n1}{f 微软雅黑 12}{c #FFFFFFFF}新版本上线{/c}{/f}{/a}");
     std::string opened;
     EXPECT_TRUE(Drive([&] {
-        dui_test::Click(onLink);
+        dui_test::Click(OnNoticeLink());
         return sm_test::WaitUntil([&] {
             opened = sm_test::ReadFileBytes(output);
             return !opened.empty();
         });
     }));
-    EXPECT_EQ(opened, "smtest://notice/n1");
+    EXPECT_EQ(opened, "https://notice.example/n1");
+}
+
+// A notice linking to a program (here one beside the test) does not start
+// it: the link is refused as no web address, and the user is told that the
+// page could not be opened.
+TEST_F(MainWndTest, ANoticeLinkThatIsNoWebAddressIsNotOpened) {
+    const std::string program = sm::ToUtf8(sm::ExeDir() + L"\\url_recorder.exe");
+    Config().ParseHomeNotice(NoticeReply(u8"新版本上线", program));
+    ASSERT_TRUE(Open());
+    Config().ParseHomeNotice(NoticeReply("", ""));
+    sm_test::LogCapture log;
+    std::wstring message;
+    EXPECT_TRUE(Drive([&] {
+        dui_test::Click(OnNoticeLink());
+        HWND box = ui_test::WaitForWindow(L"sunmere_common_msgbox_wnd", 10000);
+        if (!box) return false;
+        message = ui_test::ControlText(caller_, box, L"msg");
+        return ui_test::ClickControl(caller_, box, L"ok") && ui_test::WaitGone(box);
+    }));
+    EXPECT_EQ(message, L"打开协议网页失败");
+    EXPECT_EQ(log.Count("url " + program + " is not an http or https address, not opened"), 1);
 }
 
 TEST_F(MainWndTest, AccountAreaShowsTheNicknameSignedInAndTheLoginButtonSignedOut) {
@@ -228,6 +257,79 @@ TEST_F(MainWndTest, AccountAreaShowsTheNicknameSignedInAndTheLoginButtonSignedOu
     EXPECT_EQ(nick->GetText().Str(), L"");
     EXPECT_EQ(Config().user().token(), "");
     EXPECT_EQ(SettingsFlat(), "|jap|chs|0,0,0,0|horizontal|cover|||false");
+}
+
+// The class of the first visible window of `classes` that shows, or "" when none does.
+std::wstring WaitForOneOf(std::initializer_list<LPCWSTR> classes, HWND& found) {
+    found = nullptr;
+    std::wstring name;
+    sm_test::WaitUntil([&] {
+        for (LPCWSTR windowClass : classes) {
+            HWND hwnd = ::FindWindowW(windowClass, nullptr);
+            if (hwnd && ::IsWindowVisible(hwnd)) {
+                found = hwnd;
+                name = windowClass;
+                return true;
+            }
+        }
+        return false;
+    });
+    return name;
+}
+
+// A nickname of any length, with any characters, stays in its own place, cut
+// with an ellipsis: contact, help and settings stay where they stand signed
+// out, and a click where settings stands opens the settings page.
+TEST_F(MainWndTest, ALongNicknameLeavesEveryFooterButtonInPlace) {
+    HWND main = Open();
+    ASSERT_TRUE(main);
+    const wchar_t* const footer[] = {L"contact", L"help", L"settings"};
+    RECT signedOut[3];
+    for (int i = 0; i < 3; ++i) signedOut[i] = MainControl(footer[i])->GetPos();
+    std::string forty;
+    for (int i = 0; i < 40; ++i) forty += u8"森";
+    std::string long100k;
+    for (int i = 0; i < 100000; ++i) long100k += u8"湄";
+    const struct {
+        const char* what;
+        std::string nickname;
+        std::wstring shown;
+    } cases[] = {
+        {"40 Chinese characters", forty, sm::ToUnicodeW(forty)},
+        {"100,000 characters", long100k, sm::ToUnicodeW(long100k)},
+        {"colours, a bell and a line break", u8"\x1b[31m红色\x07名字\r\n第二行\x1b[0m", L"红色名字 第二行"},
+    };
+    auto* nick = MainControl(L"nick");
+    auto* login = MainControl(L"login");
+    ASSERT_TRUE(nick && login);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SignIn("tk-long", {{"userId", 6}, {"nickname", c.nickname}, {"avatar", ""}}));
+        ASSERT_TRUE(dui_test::PumpUntil([&] { return nick->IsVisible(); }, 10000));
+        dui_test::Pump(100);
+        EXPECT_EQ(nick->GetText().Str(), c.shown);
+        const RECT& rc = nick->GetPos();
+        EXPECT_LE(rc.right, signedOut[0].left) << "the nickname reaches over contact";
+        for (int i = 0; i < 3; ++i) {
+            const RECT& now = MainControl(footer[i])->GetPos();
+            EXPECT_TRUE(::EqualRect(&now, &signedOut[i])) << sm::ToUtf8(footer[i]) << " moved";
+        }
+        POINT settings{(signedOut[2].left + signedOut[2].right) / 2, (signedOut[2].top + signedOut[2].bottom) / 2};
+        ::ClientToScreen(main, &settings);
+        std::wstring opened;
+        EXPECT_TRUE(Drive([&] {
+            dui_test::Click(settings);
+            HWND page = nullptr;
+            opened = WaitForOneOf({L"sunmere_main_settings_wnd", L"sunmere_main_user_wnd"}, page);
+            return page && ui_test::ClickControl(caller_, page, L"close") && ui_test::WaitGone(page);
+        }));
+        EXPECT_EQ(opened, L"sunmere_main_settings_wnd");
+
+        const size_t before = listener.Messages().size();
+        Manager().Logout("next");
+        ASSERT_TRUE(listener.WaitForCount(before + 1));
+        ASSERT_TRUE(dui_test::PumpUntil([&] { return login->IsVisible(); }, 10000));
+    }
 }
 
 // The login window of the process, made once and left hidden.

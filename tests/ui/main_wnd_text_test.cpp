@@ -1,5 +1,6 @@
-// The main window's parts that need no window: the nickname width, the engine
-// label, the notice's mark-up and the language search.
+// The main window's parts that need no window: the server's texts as shown,
+// the nickname width, the engine label, the notice's mark-up and the language
+// search.
 
 #include "ui/main_wnd_text.h"
 
@@ -10,8 +11,37 @@
 #include <vector>
 
 #include "duilib/ui_markup.h"
+#include "utils/sm_string.h"
 
 namespace {
+
+TEST(MainWndText, ControlCharactersOfTheServersTextsAreNotShown) {
+    const struct {
+        std::wstring text;
+        std::wstring shown;
+    } cases[] = {
+        {L"森湄用户", L"森湄用户"},
+        {L"", L""},
+        {L"\x1b[31m红色\x1b[0m名字", L"红色名字"},  // a terminal's colours go whole
+        {L"\x1b[1;38;5;196mA", L"A"},
+        {L"\x1b[", L""},
+        {L"a\x1b[12", L"a"},
+        {L"a\x1b"
+         L"b",
+         L"ab"},  // a lone escape goes, what follows it stays
+        {L"a\x07"
+         L"b\x7f"
+         L"\x85"
+         L"c",
+         L"abc"},
+        {std::wstring(L"a\0b", 3), L"ab"},
+        {L"first\r\nsecond\tthird", L"first second third"},
+        {L"\r\n name \n", L" name "},  // spaces stay; breaks at the ends go
+        {L"a\n\x01\nb", L"a b"},
+        {L"\U0001F600 ok", L"\U0001F600 ok"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VisibleText(c.text), c.shown) << sm::ToUtf8(c.text);
+}
 
 TEST(MainWndText, NickLabelWidthIsOneFontSizePerUnitPlusTwelve) {
     const struct {
@@ -73,6 +103,11 @@ TEST(MainWndText, HomeNoticeBracesAreNeverMarkUp) {
         }
         EXPECT_EQ(shown, std::wstring(c.title, c.title + strlen(c.title)));
     }
+}
+
+TEST(MainWndText, HomeNoticeTitleShowsNoControlCharacters) {
+    EXPECT_EQ(HomeNoticeMarkup("\x1b[31mNew\x07\r\nversion{1}\x1b[0m", "https://example.com/"),
+              L"{a https://example.com/}{f 微软雅黑 12}{c #FFFFFFFF}New version{{1}{/c}{/f}{/a}");
 }
 
 TEST(MainWndText, LanguageSearchFindsTheCodeOrGivesTheFirstItem) {
