@@ -34,3 +34,20 @@ UINT RunModalPage(CommonWnd& page, ModalIcon icon) {
     if (afterClose) afterClose();
     return code;
 }
+
+namespace {
+
+BOOL CALLBACK FindModalWindow(HWND hwnd, LPARAM found) {
+    const DuiLib::CWindowWnd* window = DuiLib::CWindowWnd::FromHandle(hwnd);
+    if (!window || !window->IsModal()) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+}  // namespace
+
+bool ModalWindowOpen() {
+    bool found = false;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindModalWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}

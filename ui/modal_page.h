@@ -38,6 +38,10 @@ UINT RunModalWindow(DuiLib::CWindowWnd& page, ModalIcon icon);
 // to Close. `page` must not be used afterwards.
 UINT RunModalPage(CommonWnd& page, ModalIcon icon);
 
+// Whether a page, box or overlay of the calling thread runs its modal loop now
+// (also while it is hidden).
+bool ModalWindowOpen();
+
 // Allocates a Page and creates its window; null when either fails (an
 // allocation failure is logged at error level with `noMemoryText`).
 template <class Page, class... Args>

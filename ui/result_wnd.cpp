@@ -6,6 +6,7 @@
 #include "logic/hotkey_manager.h"
 #include "logic/resource_ids.h"
 #include "ui/main_region_wnd.h"
+#include "ui/modal_page.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_messages.h"
 #include "ui/screen_freeze.h"
@@ -104,17 +105,34 @@ bool ResultWnd::Init() {
 LRESULT ResultWnd::OnHotKey(WPARAM id) {
     if (!hotKeyActive_) return 0;
     if (translateAtom_ && id == translateAtom_) {
-        Translate();
+        if (TriggerAllowed("translate hotkey")) Translate();
     } else if (regionAtom_ && id == regionAtom_) {
-        Region();
+        if (TriggerAllowed("region hotkey")) Region();
     }
     return 0;
+}
+
+bool ResultWnd::TriggerAllowed(const char* trigger) const {
+    // The overlay and the boxes run their own message loop inside the call
+    // that opened them, and the hot keys and the ball's clicks still reach
+    // their windows there: a trigger now would open a second overlay or box,
+    // or freeze the screen over the one that is open.
+    if (!ModalWindowOpen()) return true;
+    SM_LOG_INFO("{} ignored while a modal window is open", trigger);
+    return false;
 }
 
 void ResultWnd::Begin() {
     hotKeyActive_ = true;
     if (!float_) {
-        float_ = new (std::nothrow) ResultFloatWnd([this] { Translate(); }, [this] { Region(); }, floatClock_);
+        float_ = new (std::nothrow) ResultFloatWnd(
+            [this] {
+                if (TriggerAllowed("float left click")) Translate();
+            },
+            [this] {
+                if (TriggerAllowed("float right click")) Region();
+            },
+            floatClock_);
         if (!float_) {
             SM_LOG_ERROR("create result float window failed, no enough memory");
             return;
