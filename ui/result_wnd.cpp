@@ -204,21 +204,12 @@ void ResultWnd::Stop() {
 }
 
 void ResultWnd::Region() {
-    hideFloat();
     if (regionOpener_) {
         regionOpener_();
     } else {
-        MainRegionWnd* region = new (std::nothrow) MainRegionWnd();
-        if (!region) {
-            SM_LOG_ERROR("create main region window failed, no enough memory");
-        } else {
-            region->SetDeleteOnFinalMessage(true);
-            region->Create(m_hWnd, L"森湄翻译-区域", WS_POPUP, WS_EX_TOOLWINDOW);
-            region->CenterWindow();
-            region->SetIcon(IDI_SUNMERE);
-            region->CenterWindow();
-            region->ShowModal();
-        }
+        // The overlay freezes the screen without the ball and shows before the
+        // ball hides; the ball shows again before the overlay goes.
+        MainRegionWnd::RunInPlaceOf(m_hWnd, float_, [this] { showFloat(); });
     }
     showFloat();
 }
@@ -227,9 +218,11 @@ void ResultWnd::HideResult() {
     if (resultTranslation_) resultTranslation_->RemoveAll();
     if (resultMaskBorder_) resultMaskBorder_->SetVisible(false);
     if (resultClip_) resultClip_->SetVisible(false);
-    // The ball takes the activation from this window when it shows.
-    HideKeepingActivation();
+    // The ball shows, with the activation, before this window goes: hidden
+    // first, the window holding the keyboard would hand it to none of the
+    // program's (under an X window manager, to the manager's choice).
     showFloat();
+    HideKeepingActivation();
 }
 
 void ResultWnd::showFloat() {
@@ -248,7 +241,7 @@ void ResultWnd::hideFloat() {
         SM_LOG_WARN("float is invalid");
         return;
     }
-    // The result window or the region overlay takes the activation when it shows.
+    // The result window has taken the activation by now.
     float_->HideKeepingActivation();
 }
 

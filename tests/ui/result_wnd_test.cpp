@@ -22,6 +22,7 @@
 #include "tests/ui/ui_test_util.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_messages.h"
+#include "utils/sm_env.h"
 
 namespace {
 
@@ -508,6 +509,7 @@ TEST_F(ResultWndTest, HotKeysWorkInFloatModeOnly) {
     EXPECT_FALSE(sm::Singleton<HotkeyManager>::Instance()->has(MOD_CONTROL | MOD_ALT, 'R'));
 }
 
+const wchar_t kOverlayClass[] = L"sunmere_main_region_wnd";
 const wchar_t kBoxClass[] = L"sunmere_common_msgbox_wnd";
 
 // Visible top-level windows of the class.
@@ -579,6 +581,54 @@ TEST_F(ResultWndTest, TriggersDoNothingWhileABoxIsOpen) {
 
     PressCtrlAlt('R');
     EXPECT_TRUE(dui_test::PumpUntil([&] { return regionOpened == 1; })) << "the hot key after the box";
+}
+
+// Where one window follows another, the next one shows, with the activation,
+// before the one it follows hides: ball, frozen screen and ball again; ball,
+// overlay and ball, left by Escape and by Enter through the overlay's box.
+// At no hide is no window of the program shown and active.
+TEST_F(ResultWndTest, EachWindowShowsBeforeTheOneItFollowsHides) {
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
+    result_->Begin();
+    dui_test::Pump(100);
+    ui_test::UiCaller caller;
+    ui_test::HideWatch watch;
+
+    result_->Translate();
+    ASSERT_TRUE(::IsWindowVisible(Result()));
+    ::SendMessageW(Result(), WM_KEYUP, VK_ESCAPE, 0);
+    ASSERT_FALSE(::IsWindowVisible(Result()));
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "enter" : "escape");
+        ui_test::Driver driver([&] {
+            HWND overlay = ui_test::WaitForWindow(kOverlayClass);
+            if (!overlay) return false;
+            ::Sleep(200);  // the frozen screen is built as the overlay shows
+            if (!confirm) {
+                dui_test::Key(VK_ESCAPE);
+                return ui_test::WaitGone(overlay);
+            }
+            dui_test::MoveMouse(POINT{300, 300});
+            dui_test::LeftDown();
+            for (int step = 1; step <= 4; ++step) dui_test::MoveMouse(POINT{300 + 50 * step, 300 + 25 * step});
+            dui_test::LeftUp();
+            ::Sleep(100);
+            dui_test::Key(VK_RETURN);
+            HWND box = ui_test::WaitForWindow(kBoxClass);
+            return box && ui_test::ClickControl(caller, box, L"ok") && ui_test::WaitGone(box) &&
+                   ui_test::WaitGone(overlay);
+        });
+        result_->Region();
+        ASSERT_TRUE(driver.Join());
+    }
+    ::DeleteFileW((sm::ExeDir() + L"\\sunmere.xml").c_str());  // the region Enter stored
+
+    HWND ball = *result_->Float();
+    EXPECT_TRUE(::IsWindowVisible(ball));
+    EXPECT_EQ(::GetActiveWindow(), ball) << "the ball has the keyboard";
+    EXPECT_EQ(watch.Faults(), std::vector<std::string>());
+    EXPECT_GE(watch.Hides(), 7);
 }
 
 }  // namespace
