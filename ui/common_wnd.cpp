@@ -62,6 +62,11 @@ void CommonWnd::CloseAndRun(UINT code, std::function<void()> action) {
     if (m_bClosing) return;
     m_bClosing = true;
     m_afterClose = std::move(action);
+    if (m_showNext) {
+        ShowNext next = std::move(m_showNext);
+        m_showNext = nullptr;
+        next(code);
+    }
     Close(code);
 }
 

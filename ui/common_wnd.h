@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "duilib/UIlib.h"
 
@@ -25,6 +26,13 @@ class CommonWnd : public DuiLib::CWindowWnd, public DuiLib::INotifyUI {
     // Where OnFinalMessage leaves the action for the modal run to call once
     // the window and this object are gone (ui/modal_page.h).
     void SetAfterCloseSink(std::function<void()>* sink) { m_pAfterCloseSink = sink; }
+
+    // Shows or activates the window that follows this one, given the code it
+    // closes with: called by CloseAndRun before the window goes, so the
+    // keyboard never leaves a window of the program that is going with none
+    // shown to take it (ui/modal_page.h, RunModalPageInPlaceOf).
+    using ShowNext = std::function<void(UINT code)>;
+    void SetShowNext(ShowNext next) { m_showNext = std::move(next); }
 
   protected:
     // The skin file, relative to the resource folder ("common/msgbox.xml").
@@ -49,9 +57,10 @@ class CommonWnd : public DuiLib::CWindowWnd, public DuiLib::INotifyUI {
 
     // Closes the window with `code` and runs `action` (when set) once the
     // window is gone: for a modal page when its run has ended, before the
-    // opener's call returns. The first request wins; later ones while the
-    // window closes are ignored. The action may open windows of its own:
-    // nothing of this window is in use any more then.
+    // opener's call returns. The window given to SetShowNext is shown first.
+    // The first request wins; later ones while the window closes are ignored.
+    // The action may open windows of its own: nothing of this window is in use
+    // any more then.
     void CloseAndRun(UINT code, std::function<void()> action);
     bool IsClosing() const { return m_bClosing; }
 
@@ -70,5 +79,6 @@ class CommonWnd : public DuiLib::CWindowWnd, public DuiLib::INotifyUI {
   private:
     bool m_bClosing = false;
     std::function<void()> m_afterClose;
+    ShowNext m_showNext;
     std::function<void()>* m_pAfterCloseSink = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "config/config_manager.h"
 #include "ui/common_msgbox_wnd.h"
 #include "ui/main_region_logic.h"
+#include "ui/modal_page.h"
 #include "ui/result_float_logic.h"
 #include "ui/screen_freeze.h"
 #include "ui/skin_attach.h"
@@ -16,6 +17,19 @@ const wchar_t kImageName[] = L"img_img";
 const wchar_t kMaskName[] = L"img_mask";
 
 }  // namespace
+
+void MainRegionWnd::RunInPlaceOf(HWND owner, DuiLib::CWindowWnd* replaced, std::function<void()> showNext) {
+    auto* region =
+        CreateModalPage<MainRegionWnd>(owner, L"森湄翻译-区域", "create main region window failed, no enough memory");
+    if (!region) return;
+    region->SetShowNext(std::move(showNext));
+    ShapedAway away(replaced ? replaced->GetHWND() : nullptr);
+    RunModalWindow(*region, ModalIcon::kProgram, [&] {
+        // The overlay is active now: the hide moves no activation.
+        if (replaced) replaced->HideKeepingActivation();
+        away.Restore();
+    });
+}
 
 MainRegionWnd::~MainRegionWnd() {
     DeleteKeptBitmap(imageBitmap_, "image");
@@ -34,7 +48,7 @@ LRESULT MainRegionWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 OnConfirmKey();
             } else if (wParam == VK_ESCAPE) {
                 ResetSelect();
-                Close(1);
+                Leave();
             }
             break;
         case WM_MOUSEMOVE:
@@ -49,7 +63,7 @@ LRESULT MainRegionWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_RBUTTONUP:
             ResetSelect();
-            Close(1);
+            Leave();
             break;
         default:
             break;
@@ -154,9 +168,19 @@ bool MainRegionWnd::ClipConfirm() {
 
 void MainRegionWnd::OnConfirmKey() {
     const bool stored = ClipConfirm();
-    // The box takes the activation from this window when it shows.
-    HideKeepingActivation();
     // Nothing stored, nothing to confirm: only a stored region is reported.
+    // The overlay stays shown under its box, with the selection: closing, the
+    // box hands the activation back to it, and the overlay then to the window
+    // that follows it (a window of the program holds the keyboard throughout).
     if (stored) CommonMsgBoxWnd::Show(m_hWnd, L"提示", L"设置翻译区域成功", L"", nullptr);
+    Leave();
+}
+
+void MainRegionWnd::Leave() {
+    if (showNext_) {
+        std::function<void()> next = std::move(showNext_);
+        showNext_ = nullptr;
+        next();
+    }
     Close(1);
 }

@@ -120,9 +120,10 @@ void MainSettingsWnd::ShowResultPage(bool newer, const std::string& versionName,
     }
     if (!page) return;  // this page stays visible
     showingResult_ = true;
-    HideKeepingActivation();  // the result page takes it when it shows
     HWND self = m_hWnd;
-    RunModalPage(*page, ModalIcon::kProgram);
+    // This page closes after the result page: its owner takes the keyboard
+    // from the result page, before that goes.
+    RunModalPageInPlaceOf(*page, *this, [self](UINT) { HandOverTo(::GetWindow(self, GW_OWNER)); });
     // Destroyed with its owner meanwhile (shut-down): this object is gone too.
     if (!::IsWindow(self)) return;
     showingResult_ = false;

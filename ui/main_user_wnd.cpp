@@ -41,9 +41,13 @@ void MainUserWnd::Notify(DuiLib::TNotifyUI& msg) {
 void MainUserWnd::ConfirmLogout() {
     auto* page =
         CreateModalPage<MainLogoutWnd>(m_hWnd, L"森湄翻译-信息", "create main logout window failed, no enough memory");
-    if (!page) return;        // this page stays as it is
-    HideKeepingActivation();  // the logout page takes it when it shows
-    if (RunModalPage(*page, ModalIcon::kProgram) == 0) {
+    if (!page) return;  // this page stays as it is
+    // Confirmed (0), this page closes after the logout page and its owner
+    // takes the keyboard; otherwise this page comes back. Either is shown or
+    // activated before the logout page goes.
+    HWND self = m_hWnd;
+    const auto next = [self](UINT code) { HandOverTo(code == 0 ? ::GetWindow(self, GW_OWNER) : self); };
+    if (RunModalPageInPlaceOf(*page, *this, next) == 0) {
         CloseAndRun(1, nullptr);
         return;
     }

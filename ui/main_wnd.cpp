@@ -212,12 +212,9 @@ void MainWnd::OnEngine() {
 }
 
 void MainWnd::OnRegion() {
-    auto* region =
-        CreateModalPage<MainRegionWnd>(m_hWnd, L"森湄翻译-区域", "create main region window failed, no enough memory");
-    if (!region) return;
-    // The overlay takes the activation from this window when it shows.
-    HideKeepingActivation();
-    RunModalWindow(*region, ModalIcon::kProgram);
+    // Hidden while the overlay is open; shown again, with the activation,
+    // before the overlay goes.
+    MainRegionWnd::RunInPlaceOf(m_hWnd, this, [this] { HandOverTo(m_hWnd); });
     ShowWindow(true, true);
 }
 
@@ -229,9 +226,9 @@ void MainWnd::OnLaunch() {
         if (code == 0) sm::Singleton<LoginWnd>::Instance()->ShowWindow(true, true);
         return;
     }
-    // The ball takes the activation from this window when it shows.
-    HideKeepingActivation();
+    // The ball shows, with the activation, before this window goes.
     sm::Singleton<ResultWnd>::Instance()->Begin();
+    HideKeepingActivation();
     if (Config().conf().tip()) return;
     CommonMsgBoxWnd::Show(m_hWnd, L"悬浮球功能介绍", L"左键点击悬浮球开始翻译，右键点击悬浮球修改翻译区域", L"",
                           nullptr);

@@ -44,9 +44,13 @@ bool Taken(const ParsedHotKey& hotKey) {
 bool MainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
     lRes = 0;
     switch (uMsg) {
-        case WM_SHOWWINDOW:
-            if (wParam != 0) sm::Singleton<ResultWnd>::Instance()->End();
-            return true;
+        case WM_WINDOWPOSCHANGED:
+            // Shown again: float mode ends, once this window is on the screen
+            // with the activation, so the ball never goes first.
+            if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) {
+                sm::Singleton<ResultWnd>::Instance()->End();
+            }
+            return false;
         case WM_USER_LOGIN:
             OnLogin(wParam, lParam);
             break;

@@ -11,12 +11,16 @@ bool CreateModalPageWindow(DuiLib::CWindowWnd& page, HWND parent, LPCWSTR title)
     return true;
 }
 
-UINT RunModalWindow(DuiLib::CWindowWnd& page, ModalIcon icon) {
+UINT RunModalWindow(DuiLib::CWindowWnd& page, ModalIcon icon, const std::function<void()>& shown) {
     HWND hwnd = page.GetHWND();
     page.CenterWindow();
     if (icon == ModalIcon::kProgram) {
         page.SetIcon(IDI_SUNMERE);
         page.CenterWindow();
+    }
+    if (shown) {
+        page.ShowWindow(true, true);
+        shown();
     }
     UINT code = page.ShowModal();
     // Normally the window, and with it the page, is gone by now.
@@ -27,10 +31,43 @@ UINT RunModalWindow(DuiLib::CWindowWnd& page, ModalIcon icon) {
     return code;
 }
 
-UINT RunModalPage(CommonWnd& page, ModalIcon icon) {
+UINT RunModalPage(CommonWnd& page, ModalIcon icon, const std::function<void()>& shown) {
     std::function<void()> afterClose;
     page.SetAfterCloseSink(&afterClose);
-    UINT code = RunModalWindow(page, icon);
+    UINT code = RunModalWindow(page, icon, shown);
     if (afterClose) afterClose();
     return code;
+}
+
+UINT RunModalPageInPlaceOf(CommonWnd& page, DuiLib::CWindowWnd& opener, CommonWnd::ShowNext next) {
+    page.SetShowNext(std::move(next));
+    // The opener is no longer active once the page is: hiding it moves no activation.
+    return RunModalPage(page, ModalIcon::kProgram, [&opener] { opener.HideKeepingActivation(); });
+}
+
+void HandOverTo(HWND hwnd) {
+    if (!::IsWindow(hwnd)) return;
+    ::EnableWindow(hwnd, TRUE);
+    if (::IsWindowVisible(hwnd)) {
+        ::SetFocus(hwnd);
+    } else {
+        ::ShowWindow(hwnd, SW_SHOWNORMAL);
+    }
+}
+
+namespace {
+
+BOOL CALLBACK FindModalWindow(HWND hwnd, LPARAM found) {
+    const DuiLib::CWindowWnd* window = DuiLib::CWindowWnd::FromHandle(hwnd);
+    if (!window || !window->IsModal()) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+}  // namespace
+
+bool ModalWindowOpen() {
+    bool found = false;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindModalWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
 }

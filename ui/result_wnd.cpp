@@ -6,6 +6,7 @@
 #include "logic/hotkey_manager.h"
 #include "logic/resource_ids.h"
 #include "ui/main_region_wnd.h"
+#include "ui/modal_page.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_messages.h"
 #include "ui/screen_freeze.h"
@@ -104,17 +105,34 @@ bool ResultWnd::Init() {
 LRESULT ResultWnd::OnHotKey(WPARAM id) {
     if (!hotKeyActive_) return 0;
     if (translateAtom_ && id == translateAtom_) {
-        Translate();
+        if (TriggerAllowed("translate hotkey")) Translate();
     } else if (regionAtom_ && id == regionAtom_) {
-        Region();
+        if (TriggerAllowed("region hotkey")) Region();
     }
     return 0;
+}
+
+bool ResultWnd::TriggerAllowed(const char* trigger) const {
+    // The overlay and the boxes run their own message loop inside the call
+    // that opened them, and the hot keys and the ball's clicks still reach
+    // their windows there: a trigger now would open a second overlay or box,
+    // or freeze the screen over the one that is open.
+    if (!ModalWindowOpen()) return true;
+    SM_LOG_INFO("{} ignored while a modal window is open", trigger);
+    return false;
 }
 
 void ResultWnd::Begin() {
     hotKeyActive_ = true;
     if (!float_) {
-        float_ = new (std::nothrow) ResultFloatWnd([this] { Translate(); }, [this] { Region(); }, floatClock_);
+        float_ = new (std::nothrow) ResultFloatWnd(
+            [this] {
+                if (TriggerAllowed("float left click")) Translate();
+            },
+            [this] {
+                if (TriggerAllowed("float right click")) Region();
+            },
+            floatClock_);
         if (!float_) {
             SM_LOG_ERROR("create result float window failed, no enough memory");
             return;
@@ -186,21 +204,12 @@ void ResultWnd::Stop() {
 }
 
 void ResultWnd::Region() {
-    hideFloat();
     if (regionOpener_) {
         regionOpener_();
     } else {
-        MainRegionWnd* region = new (std::nothrow) MainRegionWnd();
-        if (!region) {
-            SM_LOG_ERROR("create main region window failed, no enough memory");
-        } else {
-            region->SetDeleteOnFinalMessage(true);
-            region->Create(m_hWnd, L"森湄翻译-区域", WS_POPUP, WS_EX_TOOLWINDOW);
-            region->CenterWindow();
-            region->SetIcon(IDI_SUNMERE);
-            region->CenterWindow();
-            region->ShowModal();
-        }
+        // The overlay freezes the screen without the ball and shows before the
+        // ball hides; the ball shows again before the overlay goes.
+        MainRegionWnd::RunInPlaceOf(m_hWnd, float_, [this] { showFloat(); });
     }
     showFloat();
 }
@@ -209,9 +218,11 @@ void ResultWnd::HideResult() {
     if (resultTranslation_) resultTranslation_->RemoveAll();
     if (resultMaskBorder_) resultMaskBorder_->SetVisible(false);
     if (resultClip_) resultClip_->SetVisible(false);
-    // The ball takes the activation from this window when it shows.
-    HideKeepingActivation();
+    // The ball shows, with the activation, before this window goes: hidden
+    // first, the window holding the keyboard would hand it to none of the
+    // program's (under an X window manager, to the manager's choice).
     showFloat();
+    HideKeepingActivation();
 }
 
 void ResultWnd::showFloat() {
@@ -230,7 +241,7 @@ void ResultWnd::hideFloat() {
         SM_LOG_WARN("float is invalid");
         return;
     }
-    // The result window or the region overlay takes the activation when it shows.
+    // The result window has taken the activation by now.
     float_->HideKeepingActivation();
 }
 

@@ -63,6 +63,8 @@ class ResultWnd : public DuiLib::CWindowWnd, public ILexoriaCallback, public sm:
     LRESULT OnCreate();
     bool Init();
     LRESULT OnHotKey(WPARAM id);
+    // False, logged, while an overlay or a box of the program is open.
+    bool TriggerAllowed(const char* trigger) const;
     void RegHotKey();
     void UnRegHotKey();
     void showFloat();

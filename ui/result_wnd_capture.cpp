@@ -41,8 +41,9 @@ void ResultWnd::Translate() {
         CommonMsgBoxWnd::Show(m_hWnd, L"提示", L"获取原文失败", L"", nullptr);
         return;
     }
-    hideFloat();
+    // The frozen screen shows with the activation before the ball goes.
     CoverDesktop();
+    hideFloat();
     origin_ = RectToLogical(region, dpi_);
     ClipConfirmWithRect(region);
 }

@@ -161,3 +161,35 @@ void ShowBitmapAsBackground(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* con
     control->SetBkImage(name);
     control->SetVisible(true);
 }
+
+ShapedAway::ShapedAway(HWND hwnd) {
+    if (!hwnd || !::IsWindowVisible(hwnd)) return;
+    HRGN own = ::CreateRectRgn(0, 0, 0, 0);
+    HRGN none = ::CreateRectRgn(0, 0, 0, 0);
+    if (!own || !none) {
+        SM_LOG_ERROR("CreateRectRgn failed, last error {}", ::GetLastError());
+        if (own) ::DeleteObject(own);
+        if (none) ::DeleteObject(none);
+        return;
+    }
+    if (::GetWindowRgn(hwnd, own) == ERROR) {  // no region of its own
+        ::DeleteObject(own);
+        own = nullptr;
+    }
+    ownRegion_ = own;
+    hwnd_ = hwnd;
+    Shape(none);
+}
+
+void ShapedAway::Restore() {
+    if (!hwnd_) return;
+    Shape(ownRegion_);
+    ownRegion_ = nullptr;
+    hwnd_ = nullptr;
+}
+
+void ShapedAway::Shape(HRGN region) const {
+    if (::SetWindowRgn(hwnd_, region, TRUE)) return;
+    SM_LOG_ERROR("SetWindowRgn failed, last error {}", ::GetLastError());
+    if (region) ::DeleteObject(region);
+}

@@ -1,8 +1,9 @@
 #pragma once
 // The frozen desktop shared by the result window and the region overlay: the
 // desktop captured at its logical size as the window's background, a mask of
-// one colour over it, and, for the result window, the physical pixels packed
-// as R,G,B rows for the crop.
+// one colour over it, for the result window the physical pixels packed as
+// R,G,B rows for the crop, and a shown window of the program kept out of the
+// picture.
 
 #include <windows.h>
 
@@ -34,3 +35,26 @@ void DeleteKeptBitmap(HBITMAP& bitmap, const char* what);
 // and shows it as `control`'s background.
 void ShowBitmapAsBackground(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* control, LPCWSTR name, HBITMAP bitmap,
                             SIZE size, bool alpha);
+
+// A shown window given an empty window region: it covers no pixel, so a
+// picture of the screen leaves it out, while it stays shown and keeps the
+// activation (and, under X, the input focus, which a hide hands to whichever
+// window the window manager picks; a window moved off the screens is unmapped
+// by Wine). Its own region comes back with Restore, or at the end of the
+// scope. Nothing happens for a null or hidden window.
+class ShapedAway {
+  public:
+    explicit ShapedAway(HWND hwnd);
+    ~ShapedAway() { Restore(); }
+    ShapedAway(const ShapedAway&) = delete;
+    ShapedAway& operator=(const ShapedAway&) = delete;
+
+    void Restore();
+
+  private:
+    // The system owns `region` (null: none) once it is set.
+    void Shape(HRGN region) const;
+
+    HWND hwnd_ = nullptr;
+    HRGN ownRegion_ = nullptr;
+};

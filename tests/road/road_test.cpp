@@ -3,9 +3,11 @@
 // to Spanish, drag the region over two English lines and store it with Enter,
 // launch, translate with the hot key, back to the ball with Escape, translate
 // again with the hot key and with a click on the ball after a click dismissed
-// the translation, close the tray menu with Escape, bring the main window
-// back with a double click on the tray icon and open a page, and exit from the
-// tray menu. Each step leaves a screenshot road-*.bmp.
+// the translation, press both hot keys over the region overlay (they do
+// nothing there) and translate once it is closed, close the tray menu with
+// Escape, bring the main window back with a double click on the tray icon and
+// open a page, and exit from the tray menu. Each step leaves a screenshot
+// road-*.bmp.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,21 @@ const char kTextSkin[] = R"(<Window size="640,200"><Font id="0" name="Tahoma" si
 </VerticalLayout></Window>)";
 // The region dragged on the overlay: the test window less a 10-pixel margin.
 constexpr RECT kRegion{kTextAt.x + 10, kTextAt.y + 10, kTextAt.x + kTextSize.cx - 10, kTextAt.y + kTextSize.cy - 10};
+
+// Logged by each capture of the frozen screen, and by a hot key pressed while
+// an overlay or a box is open.
+const char kCaptureLine[] = "current dpi is";
+const char kIgnoredLine[] = "hotkey ignored while a modal window is open";
+
+// Visible top-level windows of the class, in any process.
+int VisibleWindows(LPCWSTR windowClass) {
+    int n = 0;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, windowClass, nullptr); w;
+         w = ::FindWindowExW(nullptr, w, windowClass, nullptr)) {
+        n += ::IsWindowVisible(w) ? 1 : 0;
+    }
+    return n;
+}
 
 bool HasRequest(const nlohmann::json& requests, const std::string& path, const std::string& part = "") {
     for (const auto& r : requests) {
@@ -208,13 +225,41 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ASSERT_TRUE(road::XKeys(L"Escape"));
     ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation the ball made";
 
+    // Ctrl+Alt+R opens the overlay. While it is open neither hot key does
+    // anything (one overlay, no capture); once Escape has closed it, the
+    // translate hot key works at once.
+    const int captures = Count(program.Log(), kCaptureLine);
+    ASSERT_TRUE(road::XKeys(L"ctrl+alt+r"));
+    ASSERT_NE(road::WaitVisible(kRegionClass), nullptr) << "the region hot key opened no overlay";
+    ASSERT_TRUE(road::XKeys(L"ctrl+alt+r ctrl+alt+t"));
+    road::WaitUntil(
+        [&] {
+            const std::string log = program.Log();
+            return Count(log, kIgnoredLine) == 2 || VisibleWindows(kRegionClass) > 1 ||
+                   Count(log, kCaptureLine) > captures;
+        },
+        10000);
+    road::Screenshot("road-8-overlay");
+    EXPECT_EQ(VisibleWindows(kRegionClass), 1) << "a second overlay opened over the first";
+    EXPECT_EQ(Count(program.Log(), kCaptureLine), captures) << "a capture was made over the overlay";
+    EXPECT_EQ(Count(program.Log(), kIgnoredLine), 2) << program.Log();
+    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(road::WaitHidden(kRegionClass)) << "Escape left an overlay on the screen";
+    ASSERT_NE(road::WaitVisible(kFloatClass), nullptr) << "the ball is not back after the overlay";
+    ASSERT_TRUE(road::XKeys(L"ctrl+alt+t"));
+    ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 4; }, 20000))
+        << "the hot key made no capture after the overlay closed\n"
+        << program.Log();
+    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation after the overlay";
+
     // The tray menu closes with Escape; a double click on the icon brings the
     // main window back, and its buttons answer.
     const POINT icon = road::TrayIconPoint();
     ASSERT_GE(icon.x, 0) << "no notification area window";
     ASSERT_TRUE(road::XClick(icon, 3));
     ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
-    road::Screenshot("road-8-tray");
+    road::Screenshot("road-9-tray");
     ASSERT_TRUE(road::XKeys(L"Escape"));
     EXPECT_TRUE(road::WaitHidden(L"#32768", 3000)) << "Escape left the tray menu open";
     if (road::VisibleWindow(L"#32768")) dui_test::Click(POINT{kTextAt.x + 5, kTextAt.y + 5});
@@ -226,7 +271,7 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"effect"));
     HWND effect = road::WaitVisible(kEffectClass, 5000);
     ASSERT_NE(effect, nullptr) << "the main window's buttons do not answer";
-    road::Screenshot("road-9-effect");
+    road::Screenshot("road-10-effect");
     ASSERT_TRUE(road::ClickSkinControl(effect, L"main/effect.xml", L"close"));
     ASSERT_TRUE(road::WaitHidden(kEffectClass));
 

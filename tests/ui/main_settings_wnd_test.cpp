@@ -135,6 +135,10 @@ TEST_F(MainSettingsWndTest, EachReplyOpensItsResultPageAndClosesWithIt) {
         {"no data", noData, "", false},
         {"not JSON", nullptr, "<html>oops</html>", false},
     };
+    // The result page shows before the settings page hides, and the opener
+    // is active again before the result page goes.
+    ui_test::HideWatch watch;
+    watch.Include(opener_->GetHWND());
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(sm_test::StandInReset());
@@ -151,7 +155,7 @@ TEST_F(MainSettingsWndTest, EachReplyOpensItsResultPageAndClosesWithIt) {
             HWND result = ui_test::WaitForWindow(c.update ? kUpdateClass : kNoUpdateClass, 15000);
             if (!result) return false;
             otherPage = ::FindWindowW(c.update ? kNoUpdateClass : kUpdateClass, nullptr) != nullptr;
-            settingsHidden = !::IsWindowVisible(settings);
+            settingsHidden = ui_test::WaitVisible(settings, false);  // once the result page is shown
             title = ui_test::WindowText(result);
             ver = ui_test::ControlText(caller_, result, L"ver");
             if (c.update) info = ui_test::ControlText(caller_, result, L"info");
@@ -180,6 +184,8 @@ TEST_F(MainSettingsWndTest, EachReplyOpensItsResultPageAndClosesWithIt) {
         }
         EXPECT_TRUE(emptyToken) << requests[0]["headers"].dump();
     }
+    EXPECT_EQ(watch.Faults(), std::vector<std::string>());
+    EXPECT_GE(watch.Hides(), 18);
 }
 
 TEST_F(MainSettingsWndTest, DownloadOpensTheAddressAndKeepsThePage) {

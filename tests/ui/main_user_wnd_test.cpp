@@ -106,6 +106,10 @@ TEST_F(MainUserWndTest, SignedInAndSignedOutUsersAreShown) {
 
 TEST_F(MainUserWndTest, LogoutPageCancelAndCloseBringTheUserPageBackOkLogsOut) {
     ASSERT_TRUE(SignIn("tk-user", {{"userId", 123}, {"nickname", "N"}, {"avatar", ""}}));
+    // The logout page shows before the user page hides, and the window that
+    // follows it (the user page, or the opener) is active before it goes.
+    ui_test::HideWatch watch;
+    watch.Include(opener_->GetHWND());
     for (const wchar_t* answer : {L"cancel", L"close", L"ok"}) {
         const bool ok = std::wstring(answer) == L"ok";
         SCOPED_TRACE(ok ? "ok" : "cancel or close");
@@ -118,7 +122,7 @@ TEST_F(MainUserWndTest, LogoutPageCancelAndCloseBringTheUserPageBackOkLogsOut) {
             if (!user || !ui_test::ClickControl(caller_, user, L"logout")) return false;
             HWND logout = ui_test::WaitForWindow(L"sunmere_main_logout_wnd");
             if (!logout) return false;
-            hiddenWhileAsking = !::IsWindowVisible(user);
+            hiddenWhileAsking = ui_test::WaitVisible(user, false);  // once the logout page is shown
             logoutTitle = ui_test::WindowText(logout);
             question = ui_test::ControlText(caller_, logout, L"msg");
             if (!ui_test::ClickControl(caller_, logout, answer) || !ui_test::WaitGone(logout)) return false;
@@ -147,6 +151,8 @@ TEST_F(MainUserWndTest, LogoutPageCancelAndCloseBringTheUserPageBackOkLogsOut) {
             ASSERT_TRUE(SignIn("tk-user", {{"userId", 123}, {"nickname", "N"}, {"avatar", ""}}));
         }
     }
+    EXPECT_EQ(watch.Faults(), std::vector<std::string>());
+    EXPECT_GE(watch.Hides(), 8);
 }
 
 TEST_F(MainUserWndTest, ContactPageClosesByQqAndByClose) {

@@ -379,6 +379,8 @@ TEST_F(MainWndTest, LaunchSignedInEntersFloatModeAndIntroducesTheBallOnce) {
     ASSERT_TRUE(main);
     nlohmann::json user = {{"userId", 9}, {"nickname", "N"}, {"avatar", ""}};
     ASSERT_TRUE(SignIn("tk-float", user));
+    // The ball shows before the main window hides, and the main window before the ball goes.
+    ui_test::HideWatch watch;
     for (int launch = 0; launch < 2; ++launch) {
         SCOPED_TRACE(launch);
         ASSERT_TRUE(sm_test::StandInScript({{"method", "GET"},
@@ -413,6 +415,8 @@ TEST_F(MainWndTest, LaunchSignedInEntersFloatModeAndIntroducesTheBallOnce) {
         EXPECT_TRUE(dui_test::PumpUntil([] { return VisibleFloatBall() == nullptr; }, 5000));
         EXPECT_TRUE(::IsWindowVisible(main));
     }
+    EXPECT_EQ(watch.Faults(), std::vector<std::string>());
+    EXPECT_GE(watch.Hides(), 5);
 }
 
 TEST_F(MainWndTest, AKickLogsOutAndSaysSo) {
@@ -463,19 +467,28 @@ TEST_F(MainWndTest, EveryPageButtonOpensItsPageOverTheMainWindow) {
         {L"settings", L"sunmere_main_settings_wnd", L"森湄翻译-设置", false},
         {L"region", L"sunmere_main_region_wnd", L"森湄翻译-区域", true},
     };
+    // Every page shows before the window it replaces hides, and that window
+    // takes the activation back before the page goes.
+    ui_test::HideWatch watch;
+    RECT mainRect{};
+    ::GetWindowRect(main, &mainRect);
     for (const auto& c : cases) {
         SCOPED_TRACE(sm::ToUtf8(c.button));
         std::wstring title;
         HWND owner = nullptr;
         bool mainVisible = false;
+        DWORD overMain = 0xFFFFFFFF;
         EXPECT_TRUE(Drive([&] {
             if (!ui_test::ClickControl(caller_, main, c.button)) return false;
             HWND page = ui_test::WaitForWindow(c.windowClass);
             if (!page) return false;
             title = ui_test::WindowText(page);
             owner = ::GetWindow(page, GW_OWNER);
-            mainVisible = ::IsWindowVisible(main) != FALSE;
+            // A window the page replaces hides once the page is shown.
+            mainVisible = c.mainHidden ? !ui_test::WaitVisible(main, false) : ::IsWindowVisible(main) != FALSE;
             if (c.mainHidden) {
+                ::Sleep(200);  // the frozen screen is built as the overlay shows
+                overMain = dui_test::ScreenPixel((mainRect.left + mainRect.right) / 2, mainRect.top + 50);
                 dui_test::Key(VK_ESCAPE);  // the overlay's way out
             } else if (!ui_test::ClickControl(caller_, page, L"close")) {
                 return false;
@@ -485,8 +498,15 @@ TEST_F(MainWndTest, EveryPageButtonOpensItsPageOverTheMainWindow) {
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(owner, main);
         EXPECT_EQ(mainVisible, !c.mainHidden);
+        // The overlay's frozen screen leaves the main window out: it shows the
+        // black X root of Wine that lies under it, darkened.
+        if (c.mainHidden) {
+            EXPECT_EQ(overMain, 0u) << std::hex << overMain;
+        }
         EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(main) != FALSE; }, 5000));
     }
+    EXPECT_EQ(watch.Faults(), std::vector<std::string>());
+    EXPECT_GE(watch.Hides(), 8);
 }
 
 TEST_F(MainWndTest, TheEngineLabelFollowsTheEnginePage) {

@@ -22,6 +22,7 @@
 #include "tests/ui/ui_test_util.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_messages.h"
+#include "utils/sm_env.h"
 
 namespace {
 
@@ -506,6 +507,128 @@ TEST_F(ResultWndTest, HotKeysWorkInFloatModeOnly) {
     // Both combinations are free again.
     EXPECT_FALSE(sm::Singleton<HotkeyManager>::Instance()->has(MOD_CONTROL | MOD_ALT, 'T'));
     EXPECT_FALSE(sm::Singleton<HotkeyManager>::Instance()->has(MOD_CONTROL | MOD_ALT, 'R'));
+}
+
+const wchar_t kOverlayClass[] = L"sunmere_main_region_wnd";
+const wchar_t kBoxClass[] = L"sunmere_common_msgbox_wnd";
+
+// Visible top-level windows of the class.
+int VisibleWindows(LPCWSTR windowClass) {
+    int n = 0;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, windowClass, nullptr); w;
+         w = ::FindWindowExW(nullptr, w, windowClass, nullptr)) {
+        n += ::IsWindowVisible(w) ? 1 : 0;
+    }
+    return n;
+}
+
+// A real click of `button` (MOUSEEVENTF_LEFTDOWN or MOUSEEVENTF_RIGHTDOWN) at a screen point.
+void ClickAt(POINT at, DWORD button) {
+    dui_test::MoveMouse(at);
+    ::Sleep(50);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = button;
+    input[1].mi.dwFlags = button == MOUSEEVENTF_LEFTDOWN ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+    ::SendInput(2, input, sizeof(INPUT));
+}
+
+// With no region a trigger opens the box that asks for one. While it is open
+// neither hot key nor a click on the ball does anything (each says so in the
+// log); once it has closed, a hot key works at once.
+TEST_F(ResultWndTest, TriggersDoNothingWhileABoxIsOpen) {
+    ui_test::SetRegionSetting(RECT{0, 0, 0, 0});
+    ConfigManager* config = sm::Singleton<ConfigManager>::Instance();
+    config->conf().shortcut().translate("ctrl+alt+t");
+    config->conf().shortcut().region("ctrl+alt+r");
+    int regionOpened = 0;
+    result_->SetRegionOpener([&] { ++regionOpened; });
+    result_->Begin();
+    dui_test::Pump(100);
+    RECT ball{};
+    ASSERT_TRUE(::GetWindowRect(*result_->Float(), &ball));
+    const POINT onBall{(ball.left + ball.right) / 2, (ball.top + ball.bottom) / 2};
+    const char* const ignored[] = {"translate hotkey ignored while a modal window is open",
+                                   "region hotkey ignored while a modal window is open",
+                                   "float left click ignored while a modal window is open",
+                                   "float right click ignored while a modal window is open"};
+    const auto allIgnored = [&] {
+        for (const char* line : ignored) {
+            if (sm_test::AccountLog().Count(line) != 1) return false;
+        }
+        return true;
+    };
+    ui_test::UiCaller caller;
+    int boxes = 0;
+    ui_test::Driver driver([&] {
+        HWND box = ui_test::WaitForWindow(kBoxClass);
+        if (!box) return false;
+        PressCtrlAlt('T');
+        PressCtrlAlt('R');
+        ClickAt(onBall, MOUSEEVENTF_LEFTDOWN);
+        ::Sleep(100);
+        ClickAt(onBall, MOUSEEVENTF_RIGHTDOWN);
+        sm_test::WaitUntil([&] { return allIgnored() || VisibleWindows(kBoxClass) > 1 || regionOpened > 0; });
+        boxes = VisibleWindows(kBoxClass);
+        return boxes == 1 && ui_test::ClickControl(caller, box, L"close") && ui_test::WaitGone(box);
+    });
+    result_->Translate();
+    EXPECT_TRUE(driver.Join());
+    EXPECT_EQ(boxes, 1) << "a second box over the first";
+    EXPECT_TRUE(allIgnored());
+    EXPECT_EQ(regionOpened, 0);
+    EXPECT_FALSE(::IsWindowVisible(Result()));
+
+    PressCtrlAlt('R');
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return regionOpened == 1; })) << "the hot key after the box";
+}
+
+// Where one window follows another, the next one shows, with the activation,
+// before the one it follows hides: ball, frozen screen and ball again; ball,
+// overlay and ball, left by Escape and by Enter through the overlay's box.
+// At no hide is no window of the program shown and active.
+TEST_F(ResultWndTest, EachWindowShowsBeforeTheOneItFollowsHides) {
+    ui_test::SetRegionSetting(
+        RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // frozen screen, nothing queued
+    result_->Begin();
+    dui_test::Pump(100);
+    ui_test::UiCaller caller;
+    ui_test::HideWatch watch;
+
+    result_->Translate();
+    ASSERT_TRUE(::IsWindowVisible(Result()));
+    ::SendMessageW(Result(), WM_KEYUP, VK_ESCAPE, 0);
+    ASSERT_FALSE(::IsWindowVisible(Result()));
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "enter" : "escape");
+        ui_test::Driver driver([&] {
+            HWND overlay = ui_test::WaitForWindow(kOverlayClass);
+            if (!overlay) return false;
+            ::Sleep(200);  // the frozen screen is built as the overlay shows
+            if (!confirm) {
+                dui_test::Key(VK_ESCAPE);
+                return ui_test::WaitGone(overlay);
+            }
+            dui_test::MoveMouse(POINT{300, 300});
+            dui_test::LeftDown();
+            for (int step = 1; step <= 4; ++step) dui_test::MoveMouse(POINT{300 + 50 * step, 300 + 25 * step});
+            dui_test::LeftUp();
+            ::Sleep(100);
+            dui_test::Key(VK_RETURN);
+            HWND box = ui_test::WaitForWindow(kBoxClass);
+            return box && ui_test::ClickControl(caller, box, L"ok") && ui_test::WaitGone(box) &&
+                   ui_test::WaitGone(overlay);
+        });
+        result_->Region();
+        ASSERT_TRUE(driver.Join());
+    }
+    ::DeleteFileW((sm::ExeDir() + L"\\sunmere.xml").c_str());  // the region Enter stored
+
+    HWND ball = *result_->Float();
+    EXPECT_TRUE(::IsWindowVisible(ball));
+    EXPECT_EQ(::GetActiveWindow(), ball) << "the ball has the keyboard";
+    EXPECT_EQ(watch.Faults(), std::vector<std::string>());
+    EXPECT_GE(watch.Hides(), 7);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/ui/ui_test_util.h"
 
+#include <algorithm>
+
 #include "duilib/UIlib.h"
 #include "tests/duilib/dui_test_window.h"
 #include "ui/common_wnd.h"
@@ -121,6 +123,51 @@ LRESULT CALLBACK CloseRecorder::Hook(int code, WPARAM wParam, LPARAM lParam) {
     auto* msg = reinterpret_cast<MSG*>(lParam);
     if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_CLOSE && g_recorder) {
         g_recorder->closes_.push_back(Close{msg->hwnd, msg->wParam});
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+namespace {
+HideWatch* g_hideWatch = nullptr;  // the UI thread's one watch
+
+std::string ClassOf(HWND hwnd) {
+    wchar_t name[64] = {};
+    if (!hwnd || !::GetClassNameW(hwnd, name, 64)) return "none";
+    std::string out;
+    for (const wchar_t* c = name; *c; ++c) out += *c < 128 ? static_cast<char>(*c) : '?';
+    return out;
+}
+}  // namespace
+
+HideWatch::HideWatch() {
+    g_hideWatch = this;
+    hook_ = ::SetWindowsHookExW(WH_CALLWNDPROCRET, Hook, nullptr, ::GetCurrentThreadId());
+    if (!hook_) ADD_FAILURE() << "SetWindowsHookEx failed, last error " << ::GetLastError();
+}
+
+HideWatch::~HideWatch() {
+    if (hook_) ::UnhookWindowsHookEx(hook_);
+    g_hideWatch = nullptr;
+}
+
+bool HideWatch::OfTheProgram(HWND hwnd) const {
+    if (std::find(included_.begin(), included_.end(), hwnd) != included_.end()) return true;
+    return ClassOf(hwnd).rfind("sunmere_", 0) == 0;
+}
+
+void HideWatch::OnHidden(HWND hwnd) {
+    if (::GetAncestor(hwnd, GA_ROOT) != hwnd || !OfTheProgram(hwnd)) return;
+    ++hides_;
+    const HWND active = ::GetActiveWindow();
+    if (active && active != hwnd && ::IsWindowVisible(active) && OfTheProgram(active)) return;
+    faults_.push_back(ClassOf(hwnd) + " hid while " + ClassOf(active) + " was active");
+}
+
+LRESULT CALLBACK HideWatch::Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_hideWatch && sent->message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(sent->lParam)->flags & SWP_HIDEWINDOW)) {
+        g_hideWatch->OnHidden(sent->hwnd);
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }

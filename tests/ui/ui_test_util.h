@@ -80,6 +80,34 @@ class CloseRecorder {
     std::vector<Close> closes_;
 };
 
+// Watches the windows of this thread that stand for the program (window
+// classes "sunmere_...", and the windows given to Include) as they hide
+// (WM_WINDOWPOSCHANGED with SWP_HIDEWINDOW, through a WH_CALLWNDPROCRET hook,
+// destruction included). A window that hides while no other shown window of
+// the program is active is a fault: the keyboard it held goes to none of the
+// program's windows (under X, wherever the window manager sends it).
+class HideWatch {
+  public:
+    HideWatch();
+    ~HideWatch();
+    HideWatch(const HideWatch&) = delete;
+    HideWatch& operator=(const HideWatch&) = delete;
+    void Include(HWND hwnd) { included_.push_back(hwnd); }
+    // One line per fault: "<class> hid while <class of the active window, or none> was active".
+    const std::vector<std::string>& Faults() const { return faults_; }
+    // Hides seen, faults or not.
+    int Hides() const { return hides_; }
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    bool OfTheProgram(HWND hwnd) const;
+    void OnHidden(HWND hwnd);
+    HHOOK hook_ = nullptr;
+    std::vector<HWND> included_;
+    std::vector<std::string> faults_;
+    int hides_ = 0;
+};
+
 // Counts live copies of itself: captured by the actions given to a box, it
 // tells whether the box freed what it held.
 struct LiveToken {
