@@ -11,7 +11,6 @@
 #include "utils/sm_api_reply.h"
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
-#include "utils/sm_string.h"
 
 // The QQ and WeChat logins share this code but log under their own class
 // names ("UserQQ::Worker", "UserWechat::Worker"), in the line form of SM_LOG.
@@ -217,10 +216,9 @@ bool QrLogin<Names>::ParseAccessToken(const std::string& reply, std::string& tok
     }
     try {
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
-        const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
             QR_LOG(warn, "ParseAccessToken", "parse access token failed, code {}, msg {}", envelope.code.Text(),
-                   sm::ToUtf8(msg));
+                   envelope.msg);
             return false;
         }
         token = envelope.json.at("data").at("accessToken").get<std::string>();

@@ -53,10 +53,10 @@ bool UserPhone::ParseRequestCode(const std::string& reply, std::wstring& error) 
     }
     try {
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
-        const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), sm::ToUtf8(msg));
-            error = sm::ToWString(msg);
+            // The log takes the server's own text, the box the ANSI one.
+            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), envelope.msg);
+            error = sm::ToWString(sm::ToUnicode(envelope.msg));
             return false;
         }
         return true;
@@ -95,10 +95,9 @@ bool UserPhone::ParseAccessToken(const std::string& reply, std::string& token, s
     }
     try {
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
-        const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(), sm::ToUtf8(msg));
-            error = sm::ToWString(msg);
+            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(), envelope.msg);
+            error = sm::ToWString(sm::ToUnicode(envelope.msg));
             return false;
         }
         token = envelope.json.at("data").at("accessToken").get<std::string>();
