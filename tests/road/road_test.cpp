@@ -17,6 +17,7 @@
 #include "tests/duilib/dui_test_window.h"
 #include "tests/road/road_program.h"
 #include "tests/support/standin.h"
+#include "tests/support/x_input.h"
 #include "tests/ui/ui_test_util.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     road::WaitUntil([] { return false; }, 300);  // the overlay freezes the desktop
     Drag(kRegion);
     road::Screenshot("road-4-region");
-    ASSERT_TRUE(road::XKeys(L"Return"));
+    ASSERT_TRUE(sm_test::XKeys(L"Return"));
     HWND done = road::WaitVisible(kBoxClass);
     ASSERT_NE(done, nullptr) << "Enter on the overlay was not taken (no confirmation box)";
     ASSERT_TRUE(road::ConfirmBox(done));
@@ -167,7 +168,7 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ::InvalidateRect(text_->GetHWND(), nullptr, TRUE);
     road::WaitUntil([] { return false; }, 300);
     const std::vector<DWORD> english = road::ScreenPixels(kRegion);
-    ASSERT_TRUE(road::XKeys(L"ctrl+alt+t"));
+    ASSERT_TRUE(sm_test::XKeys(L"ctrl+alt+t"));
     ASSERT_NE(road::WaitVisible(kResultClass), nullptr) << "the hot key froze nothing after the introduction box";
     ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 1; }, 20000)) << program.Log();
     EXPECT_EQ(Count(program.Log(), road::kSpanish[0]), 1);
@@ -181,11 +182,11 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
         << "nothing painted over the second line";
 
     // Escape: back to the ball; the hot key then makes a new capture.
-    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(sm_test::XKeys(L"Escape"));
     ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation";
     EXPECT_NE(road::WaitVisible(kFloatClass), nullptr) << "the ball is not back";
     road::Screenshot("road-7-back");
-    ASSERT_TRUE(road::XKeys(L"ctrl+alt+t"));
+    ASSERT_TRUE(sm_test::XKeys(L"ctrl+alt+t"));
     ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 2; }, 20000))
         << "the hot key made no capture after Escape\n"
         << program.Log();
@@ -205,21 +206,21 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 3; }, 20000))
         << "a click on the ball made no capture after a click dismissed the translation\n"
         << program.Log();
-    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(sm_test::XKeys(L"Escape"));
     ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation the ball made";
 
     // The tray menu closes with Escape; a double click on the icon brings the
     // main window back, and its buttons answer.
     const POINT icon = road::TrayIconPoint();
     ASSERT_GE(icon.x, 0) << "no notification area window";
-    ASSERT_TRUE(road::XClick(icon, 3));
+    ASSERT_TRUE(sm_test::XClick(icon, 3));
     ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
     road::Screenshot("road-8-tray");
-    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(sm_test::XKeys(L"Escape"));
     EXPECT_TRUE(road::WaitHidden(L"#32768", 3000)) << "Escape left the tray menu open";
     if (road::VisibleWindow(L"#32768")) dui_test::Click(POINT{kTextAt.x + 5, kTextAt.y + 5});
     ASSERT_TRUE(road::WaitHidden(L"#32768", 3000)) << "a click elsewhere left the tray menu open";
-    ASSERT_TRUE(road::XClick(icon, 1, 2));
+    ASSERT_TRUE(sm_test::XClick(icon, 1, 2));
     main = road::WaitVisible(kMainClass);
     ASSERT_NE(main, nullptr) << "a double click on the tray icon did not bring the main window back";
     EXPECT_EQ(road::VisibleWindow(kFloatClass), nullptr) << "the ball outlives float mode";
@@ -231,9 +232,9 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ASSERT_TRUE(road::WaitHidden(kEffectClass));
 
     // The tray menu's 退出, chosen with the keyboard.
-    ASSERT_TRUE(road::XClick(icon, 3));
+    ASSERT_TRUE(sm_test::XClick(icon, 3));
     ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
-    ASSERT_TRUE(road::XKeys(L"Down Return"));
+    ASSERT_TRUE(sm_test::XKeys(L"Down Return"));
     EXPECT_EQ(program.WaitExit(10000), 0u);
     // Float mode's hot-key ids are global atoms: an exit in float mode gives them back.
     EXPECT_EQ(::GlobalFindAtomW(kTranslateHotKeyAtom), 0) << "the translate hot key's atom outlives the program";
