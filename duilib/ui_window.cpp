@@ -120,7 +120,16 @@ void CWindowWnd::OnFinalMessage(HWND) {
 
 void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
     if (!::IsWindow(m_hWnd)) return;
+    const bool activeWhileHidden = bShow && bTakeFocus && !::IsWindowVisible(m_hWnd) && ::GetActiveWindow() == m_hWnd;
     ::ShowWindow(m_hWnd, bShow ? (bTakeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
+    // A window that kept the activation while hidden is active already, so the
+    // show changes no activation, and under Wine the X input focus, which a
+    // hidden window cannot take, stays where it was. Setting the keyboard
+    // focus anew hands it over now that the window is shown.
+    if (activeWhileHidden) {
+        ::SetFocus(nullptr);
+        ::SetFocus(m_hWnd);
+    }
 }
 
 void CWindowWnd::HideKeepingActivation() {
@@ -171,6 +180,12 @@ bool CanTakeActivation(HWND hwnd, HWND leaving) {
     return hwnd && hwnd != leaving && ::IsWindow(hwnd) && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd);
 }
 
+// A window of this thread that may hold the activation while hidden.
+bool CanKeepActivation(HWND hwnd, HWND leaving) {
+    return hwnd && hwnd != leaving && ::IsWindow(hwnd) &&
+           ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId();
+}
+
 }  // namespace
 
 void CWindowWnd::EndModal() {
@@ -180,19 +195,23 @@ void CWindowWnd::EndModal() {
     m_hModalPrevActive = nullptr;
     if (owner) ::EnableWindow(owner, TRUE);
     // Nothing to hand back when another window took the activation meanwhile;
-    // when none holds it (a page this one opened gave it up as it closed),
-    // this window hands it on all the same.
+    // when none holds it, this window hands it on all the same.
     const HWND active = ::GetActiveWindow();
     if (active && active != m_hWnd) return;
     // The activation goes back before this window is destroyed: destroyed
     // while active, it would hand the activation to whichever window comes
-    // next, possibly another program's. A hidden window cannot take it.
+    // next, possibly another program's; given up (no active window), it
+    // would go to another program too. A hidden window cannot take the
+    // keyboard, but it keeps the activation inside the program for the
+    // window shown next.
     if (CanTakeActivation(owner, m_hWnd)) {
         ::SetFocus(owner);
     } else if (CanTakeActivation(previous, m_hWnd)) {
         ::SetFocus(previous);
-    } else {
-        ::SetActiveWindow(nullptr);
+    } else if (CanKeepActivation(owner, m_hWnd)) {
+        ::SetActiveWindow(owner);
+    } else if (CanKeepActivation(previous, m_hWnd)) {
+        ::SetActiveWindow(previous);
     }
 }
 

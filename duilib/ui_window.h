@@ -28,7 +28,8 @@ class CWindowWnd {
                 HMENU hMenu = nullptr);
 
     // Shows (SW_SHOWNORMAL with focus, SW_SHOWNOACTIVATE without; both restore a
-    // minimised window) or hides the window.
+    // minimised window) or hides the window. Shown with focus while it holds
+    // the activation hidden, it takes the keyboard focus anew.
     void ShowWindow(bool bShow = true, bool bTakeFocus = true);
     // Hides the window and leaves the activation with it, for the window shown
     // next to take. Hiding the active window with ShowWindow(false) hands the

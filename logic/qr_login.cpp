@@ -12,7 +12,6 @@
 #include "utils/sm_env.h"
 #include "utils/sm_http.h"
 #include "utils/sm_log_text.h"
-#include "utils/sm_string.h"
 
 // The QQ and WeChat logins share this code but log under their own class
 // names ("UserQQ::Worker", "UserWechat::Worker"), in the line form of SM_LOG.
@@ -218,10 +217,9 @@ bool QrLogin<Names>::ParseAccessToken(const std::string& reply, std::string& tok
     }
     try {
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
-        const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
             QR_LOG(warn, "ParseAccessToken", "parse access token failed, code {}, msg {}", envelope.code.Text(),
-                   sm::LogText(sm::ToUtf8(msg)));
+                   sm::LogText(envelope.msg));
             return false;
         }
         token = envelope.json.at("data").at("accessToken").get<std::string>();

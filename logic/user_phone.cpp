@@ -54,10 +54,11 @@ bool UserPhone::ParseRequestCode(const std::string& reply, std::wstring& error) 
     }
     try {
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
-        const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), sm::LogText(sm::ToUtf8(msg)));
-            error = sm::ToWString(msg);
+            // The log takes the server's own text, the box the ANSI one.
+            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(),
+                        sm::LogText(envelope.msg));
+            error = sm::ToWString(sm::ToUnicode(envelope.msg));
             return false;
         }
         return true;
@@ -96,11 +97,10 @@ bool UserPhone::ParseAccessToken(const std::string& reply, std::string& token, s
     }
     try {
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
-        const std::string msg = sm::ToUnicode(envelope.msg);
         if (!envelope.code.Is(0)) {
             SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(),
-                        sm::LogText(sm::ToUtf8(msg)));
-            error = sm::ToWString(msg);
+                        sm::LogText(envelope.msg));
+            error = sm::ToWString(sm::ToUnicode(envelope.msg));
             return false;
         }
         token = envelope.json.at("data").at("accessToken").get<std::string>();

@@ -101,7 +101,7 @@ void MainSettingsWnd::OnVersion(WPARAM wParam, LPARAM lParam) {
     VersionReply reply = ReadVersionReply(text);
     if (reply.kind == VersionReply::Kind::kRefused) {
         // This page stays visible for another try.
-        SM_LOG_WARN("parse version info failed, code {}, msg {}", reply.code, sm::LogText(sm::ToUtf8(reply.msg)));
+        SM_LOG_WARN("parse version info failed, code {}, msg {}", reply.code, sm::LogText(reply.msg));
         return;
     }
     ShowResultPage(IsNewerVersion(reply, sm::VersionNumber()), reply.versionName, reply.desc, reply.downloadUrl);

@@ -7,6 +7,7 @@
 #include "ui/main_wnd.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
+#include "ui/tray_menu_retry.h"
 #include "utils/sm_log.h"
 
 namespace {
@@ -83,8 +84,9 @@ void SettleAfterShellClick() {
     DWORD process = 0;
     if (front) ::GetWindowThreadProcessId(front, &process);
     if (process == 0 || process == ::GetCurrentProcessId()) return;
+    // SMTO_NORMAL: messages sent to this thread meanwhile are answered.
     DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 500, &ignored);
+    ::SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 500, &ignored);
     ::MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
 }
 
@@ -120,14 +122,14 @@ UINT MainWnd::RunTrayMenu(HMENU popup, POINT pt) {
         // mode, when it is hidden and cannot take the keyboard, the float ball.
         if (!::SetForegroundWindow(TrayMenuForeground())) SM_LOG_ERROR("SetForegroundWindow failed");
         bool cancelled = false;
+        const ULONGLONG openedAt = ::GetTickCount64();
         command = TrackMenu(popup, pt, m_hWnd, cancelled);
+        const auto openMs = static_cast<int64_t>(::GetTickCount64() - openedAt);
         // The system switches to the next task only once the foreground
         // window has handled a message after the menu.
         ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
-        // A late focus loss from the shell's click can still arrive once the
-        // menu is open and end it at once: such a menu is opened once more.
-        if (command != 0 || !cancelled) break;
-        SM_LOG_INFO("tray menu cancelled by the system, opened again");
+        if (!TrayMenuOpensAgain(command, cancelled, openMs)) break;
+        SM_LOG_INFO("tray menu cancelled by the system after {} ms, opened again", openMs);
     }
     return command;
 }

@@ -41,7 +41,7 @@ VersionReply ReadVersionReply(const std::string& body) {
     try {
         sm::ApiReply envelope = sm::ReadApiReply(body);
         reply.code = envelope.code.Text();
-        reply.msg = sm::ToUnicode(envelope.msg);
+        reply.msg = envelope.msg;
         if (!envelope.code.Is(0)) {
             reply.kind = VersionReply::Kind::kRefused;
             return reply;

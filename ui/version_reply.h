@@ -13,7 +13,7 @@ struct VersionReply {
     };
     Kind kind = Kind::kUnreadable;
     std::string code;         // decimal text of "code", for the log
-    std::string msg;          // ANSI
+    std::string msg;          // as received (UTF-8): it is only logged
     std::string versionName;  // ANSI
     std::string versionCode;  // decimal text as received ("versionCode" a string, or a number's digits)
     std::string desc;         // ANSI

@@ -11,20 +11,29 @@ namespace sm {
 
 namespace {
 
-// Each conversion makes one system call on a buffer sized for the worst case.
-// Returns the number of units written, 0 on failure.
-int WideToMulti(UINT code_page, const std::wstring& wide, std::string& out, size_t bytes_per_unit) {
-    out.resize(wide.size() * bytes_per_unit + bytes_per_unit);
-    const int n = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
-                                      static_cast<int>(out.size()), nullptr, nullptr);
+// Each conversion asks the system for the size of its output first, so that
+// it holds for any code page: the ANSI one may be UTF-8 (65001, Windows' "Use
+// Unicode UTF-8" option), three bytes for a Chinese character where a
+// double-byte code page has two. Returns the number of units written, 0 on
+// failure.
+int WideToMulti(UINT code_page, const std::wstring& wide, std::string& out) {
+    const int length = static_cast<int>(wide.size());
+    int n = WideCharToMultiByte(code_page, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    if (n > 0) {
+        out.resize(static_cast<size_t>(n));
+        n = WideCharToMultiByte(code_page, 0, wide.data(), length, out.data(), n, nullptr, nullptr);
+    }
     out.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return n;
 }
 
 int MultiToWide(UINT code_page, const std::string& multi, std::wstring& out) {
-    out.resize(multi.size() + 1);
-    const int n = MultiByteToWideChar(code_page, 0, multi.data(), static_cast<int>(multi.size()), out.data(),
-                                      static_cast<int>(out.size()));
+    const int length = static_cast<int>(multi.size());
+    int n = MultiByteToWideChar(code_page, 0, multi.data(), length, nullptr, 0);
+    if (n > 0) {
+        out.resize(static_cast<size_t>(n));
+        n = MultiByteToWideChar(code_page, 0, multi.data(), length, out.data(), n);
+    }
     out.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return n;
 }
@@ -34,7 +43,7 @@ int MultiToWide(UINT code_page, const std::string& multi, std::wstring& out) {
 std::string ToString(const std::wstring& wide) {
     std::string out;
     if (wide.empty()) return out;
-    const int n = WideToMulti(CP_ACP, wide, out, 2);
+    const int n = WideToMulti(CP_ACP, wide, out);
     if (n == 0) SM_LOG_ERROR("WideCharToMultiByte failed with {}, last error {}", n, GetLastError());
     return out;
 }
@@ -71,7 +80,7 @@ std::string ToUtf8(const std::string& ansi) {
         SM_LOG_ERROR("MultiByteToWideChar failed with {}, last error {}", n, GetLastError());
         return out;
     }
-    if (WideToMulti(CP_UTF8, wide, out, 3) == 0) {
+    if (WideToMulti(CP_UTF8, wide, out) == 0) {
         SM_LOG_ERROR("WideCharToMultiByte failed with {}, last error {}", wide.size(), GetLastError());
     }
     return out;
@@ -80,7 +89,7 @@ std::string ToUtf8(const std::string& ansi) {
 std::string ToUtf8(const std::wstring& wide) {
     std::string out;
     if (wide.empty()) return out;
-    if (WideToMulti(CP_UTF8, wide, out, 3) == 0) {
+    if (WideToMulti(CP_UTF8, wide, out) == 0) {
         SM_LOG_ERROR("WideCharToMultiByte failed with {}, last error {}", wide.size(), GetLastError());
     }
     return out;

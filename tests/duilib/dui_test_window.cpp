@@ -32,7 +32,9 @@ void TestWindow::Notify(DuiLib::TNotifyUI& msg) {
 
 bool TestWindow::Open(int x, int y, bool topmost) {
     if (!Create(nullptr, L"dui test", WS_POPUP, 0, x, y, 0, 0)) return false;
-    ::SetWindowPos(m_hWnd, topmost ? HWND_TOPMOST : HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
+    // Not activated while hidden: under Wine the show would then find it
+    // active already and leave the X keyboard where it was.
+    ::SetWindowPos(m_hWnd, topmost ? HWND_TOPMOST : HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(true, true);
     ::SetForegroundWindow(m_hWnd);
     ::UpdateWindow(m_hWnd);

@@ -1,16 +1,18 @@
 // CWindowWnd: modal runs, closing with a code, the activation handed back
-// when a modal window closes, messages sent from another thread while a modal
-// loop runs, freeing after the final message, and showing a minimised window
-// again.
+// when a modal window closes (and the X keyboard following it), messages sent
+// from another thread while a modal loop runs, freeing after the final
+// message, and showing a minimised window again.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "duilib/UIlib.h"
 #include "tests/duilib/dui_test_window.h"
+#include "tests/support/x_input.h"
 
 namespace {
 
@@ -44,8 +46,9 @@ TEST(WindowTest, ShowModalReturnsTheCodeGivenToCloseAndDisablesTheOwnerMeanwhile
 
 // Closing, a modal window hands the activation back before it is destroyed:
 // to its owner when shown, else to the window that was active before it, else
-// to none. Destroyed while active, it would pass the activation on to some
-// other window, possibly another program's. A window hidden with
+// it keeps it inside the program, on its hidden owner, for the window shown
+// next. Destroyed while active, or giving the activation up, it would pass it
+// on to some other window, possibly another program's. A window hidden with
 // HideKeepingActivation stays the active one until the next one shows.
 TEST(WindowTest, AModalWindowHandsTheActivationBackBeforeItGoes) {
     // NoneActive: the owner is shown, and no window is active when the box
@@ -76,10 +79,63 @@ TEST(WindowTest, AModalWindowHandsTheActivationBackBeforeItGoes) {
         };
         box.PostMessage(kAsk);
         EXPECT_EQ(box.ShowModal(), 1u);
-        const HWND expected = before == Before::OwnerShown || before == Before::NoneActive ? owner.GetHWND()
-                              : before == Before::OwnerHiddenOtherShown                    ? other.GetHWND()
-                                                                                           : nullptr;
+        const HWND expected = before == Before::OwnerHiddenOtherShown ? other.GetHWND() : owner.GetHWND();
         EXPECT_EQ(::GetActiveWindow(), expected);
+    }
+}
+
+// Keys typed on the X keyboard, with no window focused by hand, reach each
+// window in turn as a page hides itself for a page it opens over it: when the
+// inner page closes and the outer one closes after it (the settings page after
+// the no-update page, the user page after the logout confirmation), and when
+// the outer one shows again (the logout confirmation cancelled).
+TEST(WindowTest, KeysReachEachWindowAsPagesOpenOverHiddenPagesAndClose) {
+    enum class After { OuterCloses, OuterShowsAgain };
+    for (After after : {After::OuterCloses, After::OuterShowsAgain}) {
+        SCOPED_TRACE(after == After::OuterCloses ? "the outer page closes" : "the outer page shows again");
+        dui_test::TestWindow main(kSkin), outer(kSkin), inner(kSkin);
+        int mainKeys = 0, outerKeys = 0, innerKeys = 0;
+        auto counting = [](int& keys, std::function<bool(UINT)> then = nullptr) {
+            return [&keys, then](UINT msg, WPARAM, LPARAM, LRESULT&) {
+                if (msg == WM_KEYDOWN) ++keys;
+                return then ? then(msg) : false;
+            };
+        };
+        // A key on the X keyboard; true once `keys` has counted it.
+        auto keyReaches = [](const int& keys) {
+            const int before = keys;
+            return sm_test::XKeys(L"a") && dui_test::PumpUntil([&] { return keys > before; }, 3000);
+        };
+        main.onMessage = counting(mainKeys);
+        inner.onMessage = counting(innerKeys, [&](UINT msg) {
+            if (msg != kAsk) return false;
+            EXPECT_TRUE(keyReaches(innerKeys)) << "the inner page";
+            inner.Close(1);
+            return true;
+        });
+        outer.onMessage = counting(outerKeys, [&](UINT msg) {
+            if (msg != kAsk) return false;
+            EXPECT_TRUE(keyReaches(outerKeys)) << "the outer page";
+            outer.HideKeepingActivation();
+            if (inner.Create(outer.GetHWND(), L"inner", WS_POPUP, WS_EX_TOOLWINDOW, 120, 120, 200, 120)) {
+                inner.PostMessage(kAsk);
+                inner.ShowModal();
+            }
+            if (after == After::OuterShowsAgain) {
+                outer.ShowWindow(true, true);
+                EXPECT_TRUE(keyReaches(outerKeys)) << "the outer page shown again";
+            }
+            outer.Close(1);
+            return true;
+        });
+        ASSERT_TRUE(main.Open(50, 50, false));
+        ASSERT_TRUE(keyReaches(mainKeys)) << "the main window at first";
+        ASSERT_NE(outer.Create(main.GetHWND(), L"outer", WS_POPUP, WS_EX_TOOLWINDOW, 90, 90, 200, 120), nullptr);
+        outer.PostMessage(kAsk);
+        EXPECT_EQ(outer.ShowModal(), 1u);
+        EXPECT_EQ(innerKeys, 1);
+        EXPECT_EQ(outerKeys, after == After::OuterShowsAgain ? 2 : 1);
+        EXPECT_TRUE(keyReaches(mainKeys)) << "the main window after the pages";
     }
 }
 

@@ -99,7 +99,7 @@ TEST(QrLoginParse, PollReplies) {
         {R"({"code":0,"msg":"ok","data":{"accessToken":""}})", ""},
         {"", "json is empty"},
         {R"({"code":10601,"msg":"等待用户确认"})",
-         "parse access token failed, code 10601, msg 等待用户确认"},  // logged in UTF-8
+         "parse access token failed, code 10601, msg 等待用户确认"},  // the server's own text
         {R"({"code":0,"msg":"ok"})", "parse json failed with exception, json is \r\n{\"code\":0,\"msg\":\"ok\"}"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 // manager with the user-facing texts the listeners receive.
 #include "logic/user_phone.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,12 @@ using sm_test::AccountMessage;
 
 const char kPhone[] = "13800000000";
 
+// A text as a box shows it: unchanged where the ANSI code page has Chinese
+// (936, 65001), else with the code page's stand-ins for what it lacks.
+std::wstring Shown(const std::wstring& text) {
+    return GetACP() == 936 || GetACP() == CP_UTF8 ? text : sm::ToWString(sm::ToString(text));
+}
+
 TEST(UserPhoneParse, RequestCodeReplies) {
     AccountLog();
     struct Case {
@@ -31,7 +39,7 @@ TEST(UserPhoneParse, RequestCodeReplies) {
     const std::vector<Case> cases = {
         {R"({"code":0,"msg":""})", true, L""},
         {"", false, L""},
-        {R"({"code":10003,"msg":"发送太频繁"})", false, L"发送太频繁"},
+        {R"({"code":10003,"msg":"发送太频繁"})", false, Shown(L"发送太频繁")},
         {"not json", false, L"获取验证码失败，服务错误，101"},
         {R"({"code":0})", false, L"获取验证码失败，服务错误"},
         {R"({"code":"0","msg":""})", false, L"获取验证码失败，服务错误"},
@@ -41,6 +49,11 @@ TEST(UserPhoneParse, RequestCodeReplies) {
         EXPECT_EQ(UserPhone::ParseRequestCode(c.reply, error), c.ok) << c.reply;
         EXPECT_EQ(error, c.error) << c.reply;
     }
+    AccountLog().Clear();
+    std::wstring error;
+    UserPhone::ParseRequestCode(R"({"code":10003,"msg":"发送太频繁"})", error);
+    // The server's own text, whatever the ANSI code page.
+    EXPECT_EQ(AccountLog().Count("request code refused, code 10003, msg 发送太频繁"), 1);
 }
 
 TEST(UserPhoneParse, AccessTokenReplies) {
@@ -55,7 +68,7 @@ TEST(UserPhoneParse, AccessTokenReplies) {
         {R"({"code":0,"msg":"ok","data":{"accessToken":"tk-1"}})", true, "tk-1", L""},
         {R"({"code":0,"msg":"","data":{"accessToken":""}})", false, "", L""},
         {"", false, "", L""},
-        {R"({"code":10002,"msg":"验证码错误"})", false, "", L"验证码错误"},
+        {R"({"code":10002,"msg":"验证码错误"})", false, "", Shown(L"验证码错误")},
         {"{\"code\":", false, "", L"登录失败，服务错误，101"},
         {R"({"code":0,"msg":"ok"})", false, "", L"登录失败，服务错误"},
     };
@@ -70,7 +83,8 @@ TEST(UserPhoneParse, AccessTokenReplies) {
     std::string token;
     std::wstring error;
     UserPhone::ParseAccessToken(R"({"code":10002,"msg":"验证码错误"})", token, error);
-    // Logged in UTF-8, as every log line; the text itself goes on in the ANSI code page.
+    // The server's own text, whatever the ANSI code page; the text itself goes
+    // on in the ANSI code page.
     EXPECT_EQ(AccountLog().Count("parse access token failed, code 10002, msg 验证码错误"), 1);
 }
 
@@ -118,7 +132,7 @@ TEST_F(PhoneLogin, CodeRequestSentAndRefused) {
         ASSERT_TRUE(listener.WaitForCount(Count() + 1));
         EXPECT_EQ(Last().message, WM_USER_PHONE_CODE);
         EXPECT_EQ(Last().wParam, 0u);
-        EXPECT_EQ(Last().text, sm::ToString(c.text));
+        EXPECT_EQ(sm::ToWString(Last().text), Shown(c.text));
         EXPECT_EQ(AccountLog().Count("request code for phone 13800000000 failed"), 1);
     }
 }
@@ -173,7 +187,7 @@ TEST_F(PhoneLogin, FailuresCarryTheirTexts) {
         EXPECT_EQ(Last().message, WM_USER_LOGIN) << c.name;
         EXPECT_EQ(Last().wParam, 0u) << c.name;
         EXPECT_FALSE(Last().nullPayload) << c.name;
-        EXPECT_EQ(Last().text, sm::ToString(c.text)) << c.name;
+        EXPECT_EQ(sm::ToWString(Last().text), Shown(c.text)) << c.name;
         EXPECT_FALSE(sm::Singleton<UserPhone>::Instance()->IsLoggedIn()) << c.name;
         EXPECT_EQ(Manager().GetUser().userId, "") << c.name;
     }

@@ -6,6 +6,7 @@
 #include "tests/duilib/dui_test_window.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
+#include "tests/support/x_input.h"
 #include "utils/sm_string.h"
 
 namespace road {
@@ -84,33 +85,6 @@ bool ClickSkinControl(HWND hwnd, LPCWSTR skin, LPCWSTR name) {
     if (centre.x < 0) return false;
     dui_test::Click(centre);
     return true;
-}
-
-bool RunOnX(const std::wstring& command, int maxMs) {
-    // A Unix program started from Wine has no process handle to wait on: it
-    // leaves a mark when done, which the driver reads through drive Z:.
-    const std::string mark = "/tmp/sunmere-road-" + std::to_string(::GetCurrentProcessId()) + ".done";
-    const std::wstring markPath = L"Z:" + sm::ToWString(mark);
-    ::DeleteFileW(markPath.c_str());
-    std::wstring line = L"/bin/sh -c \"" + command + L"; touch " + sm::ToWString(mark) + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    ::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    if (pi.hProcess) ::CloseHandle(pi.hProcess);
-    if (pi.hThread) ::CloseHandle(pi.hThread);
-    bool done = WaitUntil([&] { return ::GetFileAttributesW(markPath.c_str()) != INVALID_FILE_ATTRIBUTES; }, maxMs);
-    ::DeleteFileW(markPath.c_str());
-    return done;
-}
-
-bool XKeys(const std::wstring& keys) { return RunOnX(L"xdotool key --delay 60 " + keys); }
-
-bool XType(const std::wstring& text) { return RunOnX(L"xdotool type --delay 60 '" + text + L"'"); }
-
-bool XClick(POINT screen, int button, int repeat) {
-    return RunOnX(L"xdotool mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y) +
-                  L" sleep 0.2 click --repeat " + std::to_wstring(repeat) + L" --delay 90 " + std::to_wstring(button));
 }
 
 POINT TrayIconPoint() {
@@ -227,8 +201,10 @@ bool WaitForEditFocus(HWND window) {
 }  // namespace
 
 bool SignInByPhone(HWND login, const std::wstring& phone, const std::wstring& code, const std::string& shot) {
-    if (!ClickSkinControl(login, L"login/ui.xml", L"phone") || !WaitForEditFocus(login) || !XType(phone)) return false;
-    if (!ClickSkinControl(login, L"login/ui.xml", L"code") || !WaitForEditFocus(login) || !XType(code)) return false;
+    if (!ClickSkinControl(login, L"login/ui.xml", L"phone") || !WaitForEditFocus(login) || !sm_test::XType(phone))
+        return false;
+    if (!ClickSkinControl(login, L"login/ui.xml", L"code") || !WaitForEditFocus(login) || !sm_test::XType(code))
+        return false;
     if (!ClickSkinControl(login, L"login/ui.xml", L"agree")) return false;
     Screenshot(shot);
     return ClickSkinControl(login, L"login/ui.xml", L"login");

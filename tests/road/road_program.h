@@ -30,17 +30,6 @@ POINT SkinControlCentre(HWND hwnd, LPCWSTR skin, LPCWSTR name);
 // A real click (SendInput) on that control; false when it cannot be placed.
 bool ClickSkinControl(HWND hwnd, LPCWSTR skin, LPCWSTR name);
 
-// Runs `command` with /bin/sh on the X display (xdotool, for input that goes
-// through the X server) and waits until it has finished.
-bool RunOnX(const std::wstring& command, int maxMs = 10000);
-
-// Input as a user gives it, through the X server: keys (xdotool key names,
-// "ctrl+alt+t", "Return") and text go to whichever window holds the X input
-// focus, nothing is focused by hand; clicks land at a screen point.
-bool XKeys(const std::wstring& keys);
-bool XType(const std::wstring& text);
-bool XClick(POINT screen, int button, int repeat = 1);
-
 // The screen point of the program's icon in Wine's notification area window
 // ("Wine System Tray", its icons in a row from the client area's left);
 // {-1, -1} without that window.

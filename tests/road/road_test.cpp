@@ -19,6 +19,7 @@
 #include "tests/duilib/dui_test_window.h"
 #include "tests/road/road_program.h"
 #include "tests/support/standin.h"
+#include "tests/support/x_input.h"
 #include "tests/ui/ui_test_util.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     road::WaitUntil([] { return false; }, 300);  // the overlay freezes the desktop
     Drag(kRegion);
     road::Screenshot("road-4-region");
-    ASSERT_TRUE(road::XKeys(L"Return"));
+    ASSERT_TRUE(sm_test::XKeys(L"Return"));
     HWND done = road::WaitVisible(kBoxClass);
     ASSERT_NE(done, nullptr) << "Enter on the overlay was not taken (no confirmation box)";
     ASSERT_TRUE(road::ConfirmBox(done));
@@ -184,7 +185,7 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ::InvalidateRect(text_->GetHWND(), nullptr, TRUE);
     road::WaitUntil([] { return false; }, 300);
     const std::vector<DWORD> english = road::ScreenPixels(kRegion);
-    ASSERT_TRUE(road::XKeys(L"ctrl+alt+t"));
+    ASSERT_TRUE(sm_test::XKeys(L"ctrl+alt+t"));
     ASSERT_NE(road::WaitVisible(kResultClass), nullptr) << "the hot key froze nothing after the introduction box";
     ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 1; }, 20000)) << program.Log();
     EXPECT_EQ(Count(program.Log(), road::kSpanish[0]), 1);
@@ -198,11 +199,11 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
         << "nothing painted over the second line";
 
     // Escape: back to the ball; the hot key then makes a new capture.
-    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(sm_test::XKeys(L"Escape"));
     ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation";
     EXPECT_NE(road::WaitVisible(kFloatClass), nullptr) << "the ball is not back";
     road::Screenshot("road-7-back");
-    ASSERT_TRUE(road::XKeys(L"ctrl+alt+t"));
+    ASSERT_TRUE(sm_test::XKeys(L"ctrl+alt+t"));
     ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 2; }, 20000))
         << "the hot key made no capture after Escape\n"
         << program.Log();
@@ -222,16 +223,16 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 3; }, 20000))
         << "a click on the ball made no capture after a click dismissed the translation\n"
         << program.Log();
-    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(sm_test::XKeys(L"Escape"));
     ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation the ball made";
 
     // Ctrl+Alt+R opens the overlay. While it is open neither hot key does
     // anything (one overlay, no capture); once Escape has closed it, the
     // translate hot key works at once.
     const int captures = Count(program.Log(), kCaptureLine);
-    ASSERT_TRUE(road::XKeys(L"ctrl+alt+r"));
+    ASSERT_TRUE(sm_test::XKeys(L"ctrl+alt+r"));
     ASSERT_NE(road::WaitVisible(kRegionClass), nullptr) << "the region hot key opened no overlay";
-    ASSERT_TRUE(road::XKeys(L"ctrl+alt+r ctrl+alt+t"));
+    ASSERT_TRUE(sm_test::XKeys(L"ctrl+alt+r ctrl+alt+t"));
     road::WaitUntil(
         [&] {
             const std::string log = program.Log();
@@ -243,28 +244,28 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     EXPECT_EQ(VisibleWindows(kRegionClass), 1) << "a second overlay opened over the first";
     EXPECT_EQ(Count(program.Log(), kCaptureLine), captures) << "a capture was made over the overlay";
     EXPECT_EQ(Count(program.Log(), kIgnoredLine), 2) << program.Log();
-    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(sm_test::XKeys(L"Escape"));
     ASSERT_TRUE(road::WaitHidden(kRegionClass)) << "Escape left an overlay on the screen";
     ASSERT_NE(road::WaitVisible(kFloatClass), nullptr) << "the ball is not back after the overlay";
-    ASSERT_TRUE(road::XKeys(L"ctrl+alt+t"));
+    ASSERT_TRUE(sm_test::XKeys(L"ctrl+alt+t"));
     ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 4; }, 20000))
         << "the hot key made no capture after the overlay closed\n"
         << program.Log();
-    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(sm_test::XKeys(L"Escape"));
     ASSERT_TRUE(road::WaitHidden(kResultClass)) << "Escape left the translation after the overlay";
 
     // The tray menu closes with Escape; a double click on the icon brings the
     // main window back, and its buttons answer.
     const POINT icon = road::TrayIconPoint();
     ASSERT_GE(icon.x, 0) << "no notification area window";
-    ASSERT_TRUE(road::XClick(icon, 3));
+    ASSERT_TRUE(sm_test::XClick(icon, 3));
     ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
     road::Screenshot("road-9-tray");
-    ASSERT_TRUE(road::XKeys(L"Escape"));
+    ASSERT_TRUE(sm_test::XKeys(L"Escape"));
     EXPECT_TRUE(road::WaitHidden(L"#32768", 3000)) << "Escape left the tray menu open";
     if (road::VisibleWindow(L"#32768")) dui_test::Click(POINT{kTextAt.x + 5, kTextAt.y + 5});
     ASSERT_TRUE(road::WaitHidden(L"#32768", 3000)) << "a click elsewhere left the tray menu open";
-    ASSERT_TRUE(road::XClick(icon, 1, 2));
+    ASSERT_TRUE(sm_test::XClick(icon, 1, 2));
     main = road::WaitVisible(kMainClass);
     ASSERT_NE(main, nullptr) << "a double click on the tray icon did not bring the main window back";
     EXPECT_EQ(road::VisibleWindow(kFloatClass), nullptr) << "the ball outlives float mode";
@@ -276,9 +277,9 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ASSERT_TRUE(road::WaitHidden(kEffectClass));
 
     // The tray menu's 退出, chosen with the keyboard.
-    ASSERT_TRUE(road::XClick(icon, 3));
+    ASSERT_TRUE(sm_test::XClick(icon, 3));
     ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
-    ASSERT_TRUE(road::XKeys(L"Down Return"));
+    ASSERT_TRUE(sm_test::XKeys(L"Down Return"));
     EXPECT_EQ(program.WaitExit(10000), 0u);
     // Float mode's hot-key ids are global atoms: an exit in float mode gives them back.
     EXPECT_EQ(::GlobalFindAtomW(kTranslateHotKeyAtom), 0) << "the translate hot key's atom outlives the program";

@@ -245,7 +245,7 @@ TEST_F(MainSettingsWndTest, ARefusalIsLoggedAndThePageStaysUsable) {
     ASSERT_TRUE(ScriptVersionReply({{"code", 1}, {"msg", "服务维护中"}}));
     UINT code = RunSettings([&](HWND settings) {
         if (!ui_test::ClickControl(caller_, settings, L"check")) return false;
-        // Logged in UTF-8, as every log line (the reply holds it in the ANSI code page).
+        // The server's own text.
         if (!WaitForLog("parse version info failed, code 1, msg 服务维护中")) return false;
         return StillUsable(settings);
     });

@@ -1,7 +1,8 @@
 // The main window's tray icon under Wine's system tray: the record it is
 // added with, the double click that brings the window back and ends float
-// mode, the menu on the context-menu event (dismissed: nothing changes), and
-// "退出", which ends the process (in a child process).
+// mode, the menu on the context-menu event (dismissed: nothing changes; lost
+// to another program after a while: not opened again), and "退出", which ends
+// the process (in a child process).
 
 #include <windows.h>
 #include <shellapi.h>
@@ -16,10 +17,12 @@
 #include "logic/resource_ids.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
+#include "tests/support/x_input.h"
 #include "tests/ui/main_wnd_test_util.h"
 #include "tests/ui/page_test_util.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
+#include "ui/tray_menu_retry.h"
 
 namespace {
 
@@ -126,6 +129,50 @@ TEST_F(MainWndTrayTest, ContextMenuShowsTheMenuAndDismissingItChangesNothing) {
     EXPECT_TRUE(::IsWindow(hwnd));
     EXPECT_EQ(Main().TrayRecord().cbSize, 976u);
     EXPECT_TRUE(TrayHasIcon(hwnd));
+}
+
+// The X input focus goes to the shell's own window, as when the user turns to
+// another program while the menu is open.
+bool ShellTakesTheFocus() { return sm_test::RunOnX(L"xdotool search --name '^Wine System Tray$' windowfocus"); }
+
+// A menu that the user had open for a while and that then lost the focus to
+// another program stays closed: only a cancel at once after the opening, the
+// shell's late focus change from the click on the icon, opens it once more.
+TEST_F(MainWndTrayTest, AMenuCancelledAfterTheUserHadItOpenIsNotOpenedAgain) {
+    HWND hwnd = ui_test::OpenMain();
+    ASSERT_TRUE(hwnd);
+    std::atomic<bool> shown{false};
+    std::atomic<bool> returned{false};
+    int menus = 0;
+    bool focusMoved = false;
+    std::thread driver([&] {
+        HWND menu = WaitForMenu();
+        if (!menu) return;
+        ++menus;
+        shown = true;
+        // The user has the menu open, well past the shell's late focus change.
+        ::Sleep(static_cast<DWORD>(kTrayMenuShellCancelMs) + 1500);
+        focusMoved = ShellTakesTheFocus();
+        // A menu opened again is counted; one still open after five seconds
+        // is ended, so that the test cannot hang.
+        for (int waited = 0; !returned && waited < 10000; waited += 20) {
+            HWND open = ui_test::WaitForWindow(L"#32768", 0);
+            if (open && open != menu) {
+                ++menus;
+                menu = open;
+            }
+            if (open && waited >= 5000) ::SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
+            ::Sleep(20);
+        }
+    });
+    ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_CONTEXTMENU, 3));
+    // Evaluated again only once the menu's handler has returned.
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return shown.load(); }, 20000));
+    returned = true;
+    driver.join();
+    EXPECT_TRUE(focusMoved);
+    EXPECT_EQ(menus, 1) << "the menu opened again after the user had it open";
+    EXPECT_TRUE(::IsWindow(hwnd));
 }
 
 // Child: the main window's menu, "退出" chosen with the keyboard. The process

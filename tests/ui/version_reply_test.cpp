@@ -58,6 +58,8 @@ TEST(VersionReply, KindsOfReplies) {
     }
 }
 
+// The texts the update page shows are ANSI; the refusal's message, which is
+// only logged, stays the server's own UTF-8.
 TEST(VersionReply, TextsAreAnsiAndTheRefusalKeepsCodeAndMessage) {
     VersionReply read = ReadVersionReply(
         u8R"({"code":0,"msg":"ok","data":{"versionName":"二代","versionCode":7,"desc":"修复","downloadUrl":"http://x/安装"}})");
@@ -68,7 +70,7 @@ TEST(VersionReply, TextsAreAnsiAndTheRefusalKeepsCodeAndMessage) {
     VersionReply refused = ReadVersionReply(u8R"({"code":10505,"msg":"已在其他设备登录"})");
     EXPECT_EQ(refused.kind, Kind::kRefused);
     EXPECT_EQ(refused.code, "10505");
-    EXPECT_EQ(refused.msg, sm::ToUnicode(u8"已在其他设备登录"));
+    EXPECT_EQ(refused.msg, u8"已在其他设备登录");
 }
 
 TEST(VersionReply, VersionCodeNumbers) {

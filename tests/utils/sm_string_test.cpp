@@ -10,16 +10,20 @@
 
 namespace {
 
-// Runs under code page 936 (Chinese) and, as a second CTest entry, under 1252.
-bool Chinese() { return GetACP() == 936; }
+// Runs under code page 936 (Chinese) and, as further CTest entries, under 1252
+// (Western European) and 65001 (UTF-8, Windows' "Use Unicode UTF-8" option).
+bool Utf8() { return GetACP() == CP_UTF8; }
+bool Chinese() { return GetACP() == 936 || Utf8(); }
 
-const std::wstring kChinese = L"森湄翻译";  // in 936, not in 1252
+const std::wstring kChinese = L"森湄翻译";  // in 936 and 65001, not in 1252
 const std::string kChineseUtf8 = "\xE6\xA3\xAE\xE6\xB9\x84\xE7\xBF\xBB\xE8\xAF\x91";
+const std::string kChineseGbk = "\xC9\xAD\xE4\xD8\xB7\xAD\xD2\xEB";
 
 TEST(SmStringConversion, RunsUnderTheCodePageTheLocaleGives) {
-    const char* lc = getenv("SUNMERE_TEST_LC");
-    const bool western = lc && std::string(lc).rfind("en_", 0) == 0;
-    EXPECT_EQ(GetACP(), western ? 1252u : 936u);
+    const char* set = getenv("SUNMERE_TEST_LC");
+    const std::string lc = set ? set : "";
+    const UINT expected = lc.rfind("en_", 0) == 0 ? 1252u : lc.rfind("hi_", 0) == 0 ? 65001u : 936u;
+    EXPECT_EQ(GetACP(), expected);
 }
 
 TEST(SmStringConversion, EmptyInputGivesEmptyOutput) {
@@ -39,26 +43,50 @@ TEST(SmStringConversion, Utf8AndUtf16RoundTrip) {
     EXPECT_EQ(sm::ToUtf8(astral).size(), 6u);
 }
 
+// Repeats `piece` `times` times.
+template <class S>
+S Repeat(const S& piece, int times) {
+    S out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 TEST(SmStringConversion, AnsiRoundTripOfCharactersTheCodePageHas) {
-    const std::wstring text = Chinese() ? kChinese + L" abc" : L"caf\u00e9 \u00fc\u00df abc";
-    const std::string ansi = sm::ToString(text);
-    ASSERT_FALSE(ansi.empty());
-    EXPECT_EQ(ansi.find('\0'), std::string::npos) << "the buffer's terminating zero leaked into the output";
-    EXPECT_EQ(sm::ToWString(ansi), text);
-    EXPECT_EQ(sm::ToUtf8(ansi), sm::ToUtf8(text));
-    EXPECT_EQ(sm::ToUnicode(sm::ToUtf8(text)), ansi);
+    // Each text with its bytes in the code page: Chinese alone takes three
+    // bytes a character in UTF-8, more than a UTF-16 unit's two.
+    struct Case {
+        std::wstring text;
+        std::string ansi;
+    };
+    std::vector<Case> cases;
     if (Chinese()) {
-        EXPECT_EQ(ansi, std::string("\xC9\xAD\xE4\xD8\xB7\xAD\xD2\xEB abc"));  // GBK bytes
+        const std::string chinese = Utf8() ? kChineseUtf8 : kChineseGbk;
+        cases.push_back({kChinese + L" abc", chinese + " abc"});
+        cases.push_back({kChinese, chinese});
+        cases.push_back({Repeat(kChinese, 100), Repeat(chinese, 100)});
     } else {
-        EXPECT_EQ(ansi, std::string("caf\xE9 \xFC\xDF abc"));
+        cases.push_back({L"caf\u00e9 \u00fc\u00df abc", "caf\xE9 \xFC\xDF abc"});
+        cases.push_back({Repeat(std::wstring(L"\u00e9"), 400), Repeat(std::string("\xE9"), 400)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.size() << " units");
+        const std::string ansi = sm::ToString(c.text);
+        EXPECT_EQ(ansi.size(), c.ansi.size());
+        EXPECT_TRUE(ansi == c.ansi);
+        EXPECT_EQ(ansi.find('\0'), std::string::npos) << "the buffer's terminating zero leaked into the output";
+        EXPECT_EQ(sm::ToWString(ansi), c.text);
+        EXPECT_EQ(sm::ToUtf8(ansi), sm::ToUtf8(c.text));
+        EXPECT_EQ(sm::ToUnicode(sm::ToUtf8(c.text)), ansi);
     }
 }
 
 TEST(SmStringConversion, CharactersTheCodePageLacksBecomeTheDefaultCharacter) {
-    // Hangul is in neither 936 nor 1252; Chinese is not in 1252.
+    // Hangul is in neither 936 nor 1252; Chinese is not in 1252. UTF-8 has
+    // every character.
     const std::wstring text = Chinese() ? L"x\uD55Cy" : L"x\u68EEy";
-    EXPECT_EQ(sm::ToString(text), "x?y");
-    EXPECT_EQ(sm::ToUnicode(sm::ToUtf8(text)), "x?y");
+    const std::string expected = Utf8() ? "x\xED\x95\x9Cy" : "x?y";
+    EXPECT_EQ(sm::ToString(text), expected);
+    EXPECT_EQ(sm::ToUnicode(sm::ToUtf8(text)), expected);
 }
 
 TEST(SmStringConversion, InvalidUtf8IsReplacedNotFailed) {
