@@ -4,7 +4,12 @@
 //   (one BitBlt of the desktop into a DIB section plus one encoding of the
 //   region);
 // - an answer of 50 labels drawn: the handler plus the window's repaint.
-// Prints ratios; goals: capture within 2x of the floor, 50 labels well under 16 ms.
+// - an answer of one block whose translation is 1 MB and 8 MB of UTF-8 text,
+//   drawn by each of the four label builders: the handler plus the repaint,
+//   logged to the program's log file as the program logs, and once more with
+//   the log off (the labels' own share).
+// Prints ratios; goals: capture within 2x of the floor, 50 labels well under
+// 16 ms, a huge answer under 100 ms and its cost no more than 8x from 1 MB to 8 MB.
 //   scripts/xvfb-run-private scripts/wine-test build/benchmarks/result_bench.exe [rounds]
 
 #include <windows.h>
@@ -20,7 +25,13 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "config/config_manager.h"
 #include "duilib/UIlib.h"
+#include "logic/user_manager.h"
+#include "ui/main_utils.h"
 #include "ui/result_clip_image.h"
 #include "ui/result_messages.h"
 #include "ui/result_wnd.h"
@@ -109,10 +120,114 @@ double LabelsOnce(ResultWnd& result) {
     return Ms(Clock::now() - start);
 }
 
+// The remote settings' paragraph flag, as the API server sends it.
+void SetParagraphs(bool on) {
+    const nlohmann::json trans = {
+        {"precise_ocr", "baidu"}, {"vertical_ocr", "youdao"}, {"paragraph_parse", on ? 1 : 0}};
+    const nlohmann::json reply = {{"code", 0}, {"msg", "ok"}, {"data", {{"config", {{"trans_config", trans.dump()}}}}}};
+    sm::Singleton<ConfigManager>::Instance()->ParseConfig(reply.dump());
+}
+
+// A translation of Chinese and English sentences, `bytes` long in UTF-8.
+std::wstring HugeTranslation(size_t bytes) {
+    const std::wstring sentence = L"今天天氣很好，我們一起去公園散步。The weather is fine today. ";
+    const size_t sentenceBytes = 17 * 3 + 28;
+    std::wstring text;
+    text.reserve(bytes / sentenceBytes * sentence.size() + sentence.size());
+    while (text.size() / sentence.size() * sentenceBytes < bytes) text += sentence;
+    return text;
+}
+
+struct HugeCase {
+    const char* name;
+    bool paragraphs;
+    bool vertical;
+    RECT block;  // in the region
+};
+
+// One answer of one block: the handler and the repaint of the whole window.
+double HugeOnce(ResultWnd& result, const HugeCase& c, const std::wstring& text, double& handler) {
+    LexoriaSource task;
+    task.id = result.CaptureId();
+    std::vector<LexoriaResult> lines(1);
+    lines[0].src = "source";
+    lines[0].dst = text;
+    lines[0].rect = c.block;
+    lines[0].vertical = c.vertical;
+    SetParagraphs(c.paragraphs);
+    ::SendMessageW(result.GetHWND(), WM_KEYUP, VK_ESCAPE, 0);  // no labels left
+    ::ShowWindow(result.GetHWND(), SW_SHOWNOACTIVATE);
+    ::UpdateWindow(result.GetHWND());
+    const auto start = Clock::now();
+    ::SendMessageW(result.GetHWND(), WM_TRANSLATE_OK, reinterpret_cast<WPARAM>(&task),
+                   reinterpret_cast<LPARAM>(&lines));
+    handler = Ms(Clock::now() - start);
+    result.PaintManager().UpdateLayout();
+    ::RedrawWindow(result.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::GdiFlush();
+    return Ms(Clock::now() - start);
+}
+
+// The per-translation report alone, which the handler builds on its thread.
+double ReportOnce(const std::wstring& text) {
+    LexoriaSource task;
+    std::vector<LexoriaResult> lines(1);
+    lines[0].src = "source";
+    lines[0].dst = text;
+    const auto start = Clock::now();
+    sm::Singleton<UserManager>::Instance()->TranslateEnd(task, lines);
+    return Ms(Clock::now() - start);
+}
+
+void HugeAnswers(ResultWnd& result, int rounds) {
+    const LONG w = kRegion.right - kRegion.left, h = kRegion.bottom - kRegion.top;
+    const HugeCase cases[] = {
+        {"horizontal paragraph", true, false, RECT{0, 0, w, h}},
+        {"vertical paragraph", true, true, RECT{0, 0, w, h}},
+        {"horizontal line", false, false, RECT{0, 0, w, 24}},
+        {"vertical line", false, true, RECT{0, 0, 24, h}},
+    };
+    const std::wstring texts[2] = {HugeTranslation(1 << 20), HugeTranslation(8 << 20)};
+    const char* names[2] = {"1 MB", "8 MB"};
+    double report[2];
+    for (int size = 0; size < 2; ++size) {
+        std::vector<double> reports;
+        for (int i = 0; i < rounds; ++i) reports.push_back(ReportOnce(texts[size]));
+        report[size] = Median(reports);
+    }
+    std::printf("one block of the %ldx%ld region, a translation of 1 MB (%zu code units) and 8 MB (%zu);\n", w, h,
+                texts[0].size(), texts[1].size());
+    std::printf("the handler builds the per-translation report first: %.2f ms at 1 MB, %.2f ms at 8 MB\n", report[0],
+                report[1]);
+    for (const bool logged : {true, false}) {
+        spdlog::set_level(logged ? spdlog::level::info : spdlog::level::off);
+        std::printf("%s\n", logged ? "logged to the program's log:" : "log off:");
+        for (const HugeCase& c : cases) {
+            double labels[2];
+            for (int size = 0; size < 2; ++size) {
+                std::vector<double> totals, handlers;
+                for (int i = 0; i < rounds; ++i) {
+                    double handler = 0;
+                    totals.push_back(HugeOnce(result, c, texts[size], handler));
+                    handlers.push_back(handler);
+                }
+                const double total = Median(totals);
+                labels[size] = total - report[size];
+                std::printf("  %-20s %s: answer %7.2f ms (handler %7.2f), less the report %7.2f ms  goal < 100 ms\n",
+                            c.name, names[size], total, Median(handlers), labels[size]);
+            }
+            std::printf("  %-20s less the report, 8 MB / 1 MB: %.2f (goal <= 8)\n", c.name,
+                        labels[0] > 0 ? labels[1] / labels[0] : 0);
+        }
+    }
+    spdlog::set_level(spdlog::level::info);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    if (!InitLog()) return 1;  // answers are logged as the program logs them
     DuiLib::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
     DuiLib::CPaintManagerUI::SetResourcePath((DuiLib::CPaintManagerUI::GetInstancePath() + L"resource").GetData());
     ResultWnd result;
@@ -132,6 +247,7 @@ int main(int argc, char** argv) {
     std::printf("capture to JPEG:             %.2f ms  ratio %.2f (goal <= 2.00)\n", c, f > 0 ? c / f : 0);
     std::printf("50 labels drawn:             %.2f ms  (goal well under 16 ms), of which the handler %.2f ms\n", l,
                 Median(g_handler));
+    HugeAnswers(result, std::max(1, rounds / 3));
     result.Shutdown(0);
     return 0;
 }

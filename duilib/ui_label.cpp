@@ -216,8 +216,7 @@ RECT CLabelUI::CalcTextRect(HDC hDC, HFONT hFont, const RECT& rcItem) const {
 }
 
 void CLabelUI::PaintText(HDC hDC) {
-    CDuiString text = GetText();
-    if (text.IsEmpty() || !m_pManager) return;
+    if (m_sText.IsEmpty() || !m_pManager) return;
     RECT rc = TextRect();
     if (m_bEnableEffect) {
         PaintEffectText(hDC, rc, PaintColor());
@@ -228,9 +227,9 @@ void CLabelUI::PaintText(HDC hDC) {
 
 void CLabelUI::PaintPlainText(HDC hDC, RECT rc, DWORD color) {
     if (m_bShowHtml) {
-        CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, GetText().GetData(), color, nullptr, m_iFont, m_uTextStyle);
+        CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText.GetData(), color, nullptr, m_iFont, m_uTextStyle);
     } else {
-        CRenderEngine::DrawText(hDC, m_pManager, rc, GetText().GetData(), color, m_iFont, m_uTextStyle);
+        CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText.GetData(), color, m_iFont, m_uTextStyle);
     }
 }
 

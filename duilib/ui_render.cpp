@@ -1,5 +1,9 @@
 #include "duilib/ui_render.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
+
 #include "duilib/ui_blend.h"
 #include "duilib/ui_image_desc.h"
 #include "duilib/ui_manager.h"
@@ -27,7 +31,46 @@ void BlitPiece(HDC hDC, HDC hImageDC, const TImageInfo& image, const RECT& dest,
     }
 }
 
+// Single lines that start at their rectangle's left edge: only what reaches
+// the visible part need be drawn.
+bool IsLeftAlignedLine(UINT uStyle) {
+    const UINT other = DT_CALCRECT | DT_CENTER | DT_RIGHT | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS |
+                       DT_RTLREADING | DT_EXPANDTABS;
+    return (uStyle & DT_SINGLELINE) && !(uStyle & other);
+}
+
+// The code units of a left-aligned line (in the DC's font) that can show: up
+// to the right edge of the DC's clip box, or of rc when the text is clipped
+// to it. The text is not read further than that.
+int VisibleLineLength(HDC hDC, LPCWSTR pstrText, const RECT& rc, UINT uStyle) {
+    RECT clip{};
+    if (::GetClipBox(hDC, &clip) == ERROR) return -1;
+    const LONG right = (uStyle & DT_NOCLIP) ? clip.right : std::min(clip.right, rc.right);
+    return static_cast<int>(CRenderEngine::ShownLineLength(hDC, pstrText, SIZE_MAX, right - rc.left));
+}
+
 }  // namespace
+
+size_t CRenderEngine::ShownLineLength(HDC hDC, LPCWSTR pstrText, size_t length, LONG room) {
+    if (room <= 0) return 0;
+    size_t reach = static_cast<size_t>(room) + 1;
+    for (;;) {
+        const size_t measured = wcsnlen(pstrText, std::min(length, reach));
+        int fit = 0;
+        SIZE size{};
+        if (!::GetTextExtentExPointW(hDC, pstrText, static_cast<int>(measured), static_cast<int>(room), &fit, nullptr,
+                                     &size)) {
+            return wcsnlen(pstrText, length);
+        }
+        if (static_cast<size_t>(fit) < measured || measured < reach) {
+            // The unit the edge cuts and one more, for glyphs that reach past their advance.
+            size_t shown = std::min(measured, static_cast<size_t>(fit) + 2);
+            if (shown < measured && pstrText[shown] >= 0xDC00 && pstrText[shown] <= 0xDFFF) ++shown;
+            return shown;
+        }
+        reach *= 2;  // units without width: look further
+    }
+}
 
 void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
     BYTE alpha = static_cast<BYTE>(color >> 24);
@@ -120,7 +163,8 @@ void CRenderEngine::DrawTextInFont(HDC hDC, HFONT hFont, RECT& rc, LPCWSTR pstrT
         int free = (rc.bottom - rc.top) - height;
         if (free > 0) target.top += (uStyle & DT_BOTTOM) ? free : free / 2;
     }
-    ::DrawTextW(hDC, pstrText, -1, &target, uStyle | DT_NOPREFIX);
+    const int length = IsLeftAlignedLine(uStyle) ? VisibleLineLength(hDC, pstrText, rc, uStyle) : -1;
+    ::DrawTextW(hDC, pstrText, length, &target, uStyle | DT_NOPREFIX);
     if (uStyle & DT_CALCRECT) rc = target;
 }
 

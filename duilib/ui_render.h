@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "duilib/ui_image.h"
@@ -43,7 +44,15 @@ class CRenderEngine {
     // DrawText in a font given by handle. With DT_CALCRECT in uStyle nothing is
     // drawn and rc receives the rectangle the text takes (wrapped at rc's width
     // with DT_WORDBREAK): the measure of exactly what DrawText would paint.
+    // A single left-aligned line draws only the part that can show in the
+    // DC's clip box, however long its text.
     static void DrawTextInFont(HDC hDC, HFONT hFont, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, UINT uStyle);
+    // How many of the first `length` code units of a line drawn in the DC's
+    // font (fewer when the text ends before) can show within `room` pixels
+    // from its start: those that begin inside, one more, and never half a
+    // surrogate pair. Reads and measures about one unit per pixel, not the
+    // whole text.
+    static size_t ShownLineLength(HDC hDC, LPCWSTR pstrText, size_t length, LONG room);
     // Mark-up text (ui_markup.h). Links are drawn in the link colour when they
     // have none of their own; the hovered link is underlined. pLinks receives
     // the rectangle of every link piece.

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "ui/result_label_layout.h"
 #include "utils/sm_log.h"
@@ -12,47 +11,31 @@ namespace {
 // The label's rectangle once it is placed: only its size matters here.
 RECT ItemRect(const DuiLib::CLabelUI& label) { return RECT{0, 0, label.GetFixedWidth(), label.GetFixedHeight()}; }
 
-int Height(const RECT& rc) { return rc.bottom - rc.top; }
-
-DuiLib::GdiFont MeasuringFont(int size) {
-    return DuiLib::CPaintManagerUI::MakeFontHandle(kLabelFontFace, size, false, false, false);
-}
-
-// The extent the label's text takes in a font of each size, measured by
-// `extentIn` in a font made as the label's own will be and released at once.
-class ExtentInFont : public FontExtentMeasure {
+class FitsWhen : public FontFitMeasure {
   public:
-    explicit ExtentInFont(std::function<int(HFONT)> extentIn) : extentIn_(std::move(extentIn)) {}
-    int Extent(int fontSize) const override {
-        const DuiLib::GdiFont font = MeasuringFont(fontSize);
-        if (!font) return 0;  // logged; nothing better to measure with
-        return extentIn_(font.get());
-    }
+    explicit FitsWhen(std::function<bool(int)> fits) : fits_(std::move(fits)) {}
+    bool Fits(int fontSize) const override { return fits_(fontSize); }
 
   private:
-    std::function<int(HFONT)> extentIn_;
+    std::function<bool(int)> fits_;
 };
 
-int Fit(const DuiLib::CLabelUI& label, int firstGuess, const FontExtentMeasure& measure) {
-    const int size = StepDownFontSize(firstGuess, Height(label.TextRectOf(ItemRect(label))), measure);
+int Fit(int firstGuess, const FontFitMeasure& measure) {
+    const int size = StepDownFontSize(firstGuess, measure);
     if (size != firstGuess) SM_LOG_INFO("font size {} does not fit the block, stepped down to {}", firstGuess, size);
     return size;
 }
 
 }  // namespace
 
-int FitWrappedLabelFont(const DuiLib::CLabelUI& label, HDC measureDc, int firstGuess) {
-    return Fit(label, firstGuess,
-               ExtentInFont([&](HFONT font) { return Height(label.CalcTextRect(measureDc, font, ItemRect(label))); }));
+int FitWrappedLabelFont(const ResultParagraphLabel& label, HDC measureDc, int firstGuess) {
+    return Fit(firstGuess, FitsWhen([&](int fontSize) {
+                   const DuiLib::GdiFont font =
+                       DuiLib::CPaintManagerUI::MakeFontHandle(kLabelFontFace, fontSize, false, false, false);
+                   return !font || label.TextFits(measureDc, font.get(), ItemRect(label));  // no font: logged
+               }));
 }
 
-int FitColumnLabelFont(const ResultZlabel& label, HDC measureDc, int firstGuess) {
-    // Cells that overrun the label alone overrun it in every size: a smaller
-    // font would only shrink the glyphs' own padding, and no character would
-    // come back into the label.
-    const RECT rc = label.TextRectOf(ItemRect(label));
-    const std::vector<RECT> cells = VerticalTextCells(rc, label.GetText().Str().size());
-    if (!cells.empty() && cells.back().bottom > rc.bottom) return firstGuess;
-    return Fit(label, firstGuess,
-               ExtentInFont([&](HFONT font) { return label.ColumnLength(measureDc, font, ItemRect(label)); }));
+int FitColumnFont(const RECT& rc, size_t units, int firstGuess) {
+    return Fit(firstGuess, FitsWhen([&](int fontSize) { return ColumnGridOf(rc, fontSize).Capacity() >= units; }));
 }

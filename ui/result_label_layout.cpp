@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "ui/result_geometry.h"
 #include "utils/sm_log.h"
@@ -35,6 +34,12 @@ int StartingSize(int width, int height, size_t count) {
     return std::min({o, width, height});
 }
 
+// A line label's length, units x pitch + margins, no longer than any label.
+int AlongText(size_t units, int pitch, int margins) {
+    const int64_t length = static_cast<int64_t>(std::min<size_t>(units, kLongestLabel)) * pitch + margins;
+    return static_cast<int>(std::min<int64_t>(length, kLongestLabel));
+}
+
 }  // namespace
 
 LabelBuilder ChooseLabelBuilder(bool paragraphs, bool vertical) {
@@ -61,30 +66,25 @@ int FitFontSize(int width, int height, size_t count, bool vertical) {
     return std::max(size, kSmallestFittedFontSize);
 }
 
-int StepDownFontSize(int firstGuess, int room, const FontExtentMeasure& measure) {
-    int best = firstGuess;
-    int least = std::numeric_limits<int>::max();
-    for (int size = firstGuess; size >= kSmallestFittedFontSize; --size) {
-        const int overflow = measure.Extent(size) - room;
-        if (overflow <= 0) return size;
-        if (overflow < least) {
-            least = overflow;
-            best = size;
-        }
+int StepDownFontSize(int firstGuess, const FontFitMeasure& measure) {
+    if (firstGuess < kSmallestFittedFontSize) return firstGuess;
+    if (measure.Fits(firstGuess) || firstGuess == kSmallestFittedFontSize) return firstGuess;
+    if (!measure.Fits(kSmallestFittedFontSize)) return kSmallestFittedFontSize;
+    for (int size = firstGuess - 1; size > kSmallestFittedFontSize; --size) {
+        if (measure.Fits(size)) return size;
     }
-    return best;
+    return kSmallestFittedFontSize;
 }
 
 bool LayOutLabel(LabelBuilder builder, const RECT& block, int dpi, const RECT& origin, size_t units, LabelLayout& out) {
     const Block b = LogicalBlock(block, dpi);
-    const int n = static_cast<int>(units);
     LabelLayout l;
     l.margin = builder == LabelBuilder::Vertical ? 0 : kMargin;
     const int pad2 = 2 * l.margin;
     switch (builder) {
         case LabelBuilder::Horizontal:
             l.fontSize = std::max(b.height, 0);
-            l.width = std::max(b.width, n * (l.fontSize + 1) + pad2);
+            l.width = std::max(b.width, AlongText(units, l.fontSize + 1, pad2));
             l.height = l.fontSize + pad2;
             break;
         case LabelBuilder::HorizontalParagraph:
@@ -101,7 +101,7 @@ bool LayOutLabel(LabelBuilder builder, const RECT& block, int dpi, const RECT& o
             if (units == 0) return false;
             l.fontSize = std::max(b.width, 0);
             l.width = l.fontSize + pad2;
-            l.height = std::max(b.height, n * (l.fontSize + 2) + pad2);
+            l.height = std::max(b.height, AlongText(units, l.fontSize + 2, pad2));
             break;
         case LabelBuilder::VerticalParagraph:
             if (units == 0) return false;
@@ -118,28 +118,54 @@ bool LayOutLabel(LabelBuilder builder, const RECT& block, int dpi, const RECT& o
     return true;
 }
 
-std::vector<RECT> VerticalTextCells(const RECT& rc, size_t units) {
-    const LONG cell_height = rc.right - rc.left + 2;
+VerticalCells VerticalLineCells(const RECT& rc, size_t units, const RECT& visible) {
+    const LONG pitch = std::max<LONG>(rc.right - rc.left + 2, 1);
+    VerticalCells out;
+    const int64_t above = (static_cast<int64_t>(visible.top) - rc.top) / pitch - 1;
+    const int64_t below = (static_cast<int64_t>(visible.bottom) - rc.top + pitch - 1) / pitch;
+    out.first = static_cast<size_t>(std::clamp<int64_t>(above, 0, static_cast<int64_t>(units)));
+    const size_t last = static_cast<size_t>(std::clamp<int64_t>(below, 0, static_cast<int64_t>(units)));
+    for (size_t i = out.first; i < last; ++i) {
+        const LONG top = rc.top + static_cast<LONG>(i) * pitch;
+        out.cells.push_back({rc.left, top, rc.right, top + pitch});
+    }
+    return out;
+}
+
+ColumnGrid ColumnGridOf(const RECT& rc, int fontSize) {
+    ColumnGrid grid;
+    grid.cell = std::max(fontSize, 1) + 2;
+    grid.pitch = grid.cell + std::max(fontSize, 0) / 4;
+    const int width = rc.right - rc.left;
+    grid.rows = std::max(0, static_cast<int>(rc.bottom - rc.top) / grid.cell);
+    grid.columns = width < grid.cell ? 0 : (width - grid.cell) / grid.pitch + 1;
+    return grid;
+}
+
+std::vector<RECT> VerticalColumnCells(const RECT& rc, int fontSize, size_t units) {
+    const ColumnGrid grid = ColumnGridOf(rc, fontSize);
+    const size_t count = std::min(units, grid.Capacity());
     std::vector<RECT> cells;
-    cells.reserve(units);
-    for (size_t i = 0; i < units; ++i) {
-        const LONG top = rc.top + static_cast<LONG>(i) * cell_height;
-        cells.push_back({rc.left, top, rc.right, top + cell_height});
+    cells.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const LONG right = rc.right - static_cast<LONG>(i / grid.rows) * grid.pitch;
+        const LONG top = rc.top + static_cast<LONG>(i % grid.rows) * grid.cell;
+        cells.push_back({right - grid.cell, top, right, top + grid.cell});
     }
     return cells;
 }
 
-std::vector<RECT> VerticalTextLayoutRects(const RECT& rc, const std::wstring& text, const TextMeasure& measure) {
-    std::vector<RECT> rects = VerticalTextCells(rc, text.size());
-    for (size_t i = 0; i < rects.size(); ++i) {
-        RECT& r = rects[i];
-        const SIZE glyph = measure.Measure(text.substr(i, 1));
-        const LONG extra = glyph.cx - (r.right - r.left);
-        if (extra > 0) {
-            r.left -= extra / 2;
-            r.right = r.left + glyph.cx;
-        }
-        r.bottom = std::max(r.bottom, r.top + glyph.cy);
+std::vector<POINT> VerticalGlyphOrigins(const std::vector<RECT>& cells, const std::vector<int>& advances, int ascent,
+                                        int lineHeight, UINT textStyle) {
+    std::vector<POINT> origins;
+    origins.reserve(std::min(cells.size(), advances.size()));
+    for (size_t i = 0; i < cells.size() && i < advances.size(); ++i) {
+        const RECT& cell = cells[i];
+        const LONG spareX = cell.right - cell.left - advances[i];
+        const LONG spareY = cell.bottom - cell.top - lineHeight;
+        const LONG x = (textStyle & DT_CENTER) ? spareX / 2 : (textStyle & DT_RIGHT) ? spareX : 0;
+        const LONG y = (textStyle & DT_VCENTER) ? spareY / 2 : (textStyle & DT_BOTTOM) ? spareY : 0;
+        origins.push_back(POINT{cell.left + x, cell.top + y + ascent});
     }
-    return rects;
+    return origins;
 }

@@ -7,13 +7,15 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 inline constexpr DWORD kLabelBackgroundColor = 0xD9000000;  // ARGB
 inline constexpr DWORD kLabelTextColor = 0xFFFFFFFF;
 inline constexpr const wchar_t* kLabelFontFace = L"Microsoft YaHei UI";
 inline constexpr int kSmallestFittedFontSize = 6;
+// No label is longer than this, however long its line's text: no screen is
+// nearly as large.
+inline constexpr int kLongestLabel = 1 << 20;
 
 // The four ways a block is drawn: paragraph blocks get a fitted font.
 enum class LabelBuilder { Horizontal, HorizontalParagraph, Vertical, VerticalParagraph };
@@ -28,19 +30,18 @@ int LabelFontId(int fontSize);
 // in columns).
 int FitFontSize(int width, int height, size_t count, bool vertical);
 
-// What a paragraph label's text needs at a font size, along the direction the
-// label grows: the wrapped height of horizontal text, the length of a
-// vertical column.
-struct FontExtentMeasure {
-    virtual ~FontExtentMeasure() = default;
-    virtual int Extent(int fontSize) const = 0;
+// Whether a paragraph label's whole text fits it in a font size.
+struct FontFitMeasure {
+    virtual ~FontFitMeasure() = default;
+    virtual bool Fits(int fontSize) const = 0;
 };
 
 // The font size a paragraph label is drawn in, from FitFontSize's first guess
-// (which counts characters, not their widths): the largest size from the guess
-// down to 6 whose extent is at most `room`; when none fits, the size that
-// overflows least, the larger one on a tie. A guess below 6 is kept.
-int StepDownFontSize(int firstGuess, int room, const FontExtentMeasure& measure);
+// (which counts characters, not their widths): the guess when the text fits
+// in it; else the smallest size, 6, when the text does not fit even there
+// (asked once, not size by size); else the largest size below the guess that
+// fits. A guess of 6 or less is kept; only a guess of 6 is asked.
+int StepDownFontSize(int firstGuess, const FontFitMeasure& measure);
 
 struct LabelLayout {
     int x = 0;  // logical screen pixels: the region's origin + the block's corner - margin
@@ -54,25 +55,44 @@ struct LabelLayout {
 };
 
 // The label one builder makes for a block whose translation has `units`
-// UTF-16 code units. False when the builder adds no label: an empty
-// translation adds none except in the plain horizontal builder (the paragraph
-// builder warns "dst empty").
+// UTF-16 code units; a line label grows with its text up to kLongestLabel.
+// False when the builder adds no label: an empty translation adds none except
+// in the plain horizontal builder (the paragraph builder warns "dst empty").
 bool LayOutLabel(LabelBuilder builder, const RECT& block, int dpi, const RECT& origin, size_t units, LabelLayout& out);
 
-// Width and height of a text drawn in the label's font.
-struct TextMeasure {
-    virtual ~TextMeasure() = default;
-    virtual SIZE Measure(const std::wstring& text) const = 0;
+// Vertical text: each UTF-16 code unit in a cell of its own. The cells of the
+// code units first, first + 1, ...
+struct VerticalCells {
+    size_t first = 0;
+    std::vector<RECT> cells;
 };
 
-// Vertical text is one column of cells, one per UTF-16 code unit: each as
-// wide as `rc`, (rc width + 2) high, the first at rc.top, the next below the
-// previous one; cells beyond rc are still listed.
-std::vector<RECT> VerticalTextCells(const RECT& rc, size_t units);
+// A vertical line is one column of cells, each as wide as `rc`, (rc width + 2)
+// high, the first at rc.top, the next below the previous one, however far
+// the text reaches. Listed are only the cells that can show in `visible`
+// (with the one above, whose glyph may reach into it).
+VerticalCells VerticalLineCells(const RECT& rc, size_t units, const RECT& visible);
 
-// The layout rectangle to draw each code unit of `text` in, centred and
-// top-aligned, so that its ink lands centred at the top of its cell: the cell
-// itself, widened equally on both sides to the glyph's width and lengthened
-// downwards to its height where the glyph is larger (a layout rectangle
-// smaller than its glyph draws nothing under Wine's GDI+).
-std::vector<RECT> VerticalTextLayoutRects(const RECT& rc, const std::wstring& text, const TextMeasure& measure);
+// A vertical paragraph runs down columns of square cells sized by its font,
+// (font size + 2) a side: top to bottom in a column, the columns from right to
+// left, the first at rc's right edge, a quarter of the font size between two
+// columns. The cells that lie inside rc and how many code units they hold.
+struct ColumnGrid {
+    int cell = 0;   // side of a cell
+    int pitch = 0;  // from one column to the next
+    int rows = 0;   // cells in a column
+    int columns = 0;
+    size_t Capacity() const { return static_cast<size_t>(rows) * static_cast<size_t>(columns); }
+};
+ColumnGrid ColumnGridOf(const RECT& rc, int fontSize);
+
+// The cells of the first `units` code units, as many as the grid holds.
+std::vector<RECT> VerticalColumnCells(const RECT& rc, int fontSize, size_t units);
+
+// Where each glyph of vertical text is drawn in its cell (the cells in the
+// text's order): its origin on the baseline, from the glyph's advance and the
+// font's ascent and line height, across the cell as the text style aligns it
+// (DT_CENTER, DT_RIGHT, else left) and down it likewise (DT_VCENTER,
+// DT_BOTTOM, else at its top).
+std::vector<POINT> VerticalGlyphOrigins(const std::vector<RECT>& cells, const std::vector<int>& advances, int ascent,
+                                        int lineHeight, UINT textStyle);

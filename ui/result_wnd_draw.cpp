@@ -1,5 +1,6 @@
 // ResultWnd: the engine's answer drawn as labels over the frozen screen.
 
+#include <algorithm>
 #include <memory>
 
 #include "config/config_manager.h"
@@ -7,6 +8,7 @@
 #include "ui/result_answer.h"
 #include "ui/result_label_fit.h"
 #include "ui/result_label_layout.h"
+#include "ui/result_paragraph_label.h"
 #include "ui/result_wnd.h"
 #include "ui/result_zlabel.h"
 #include "utils/sm_log.h"
@@ -33,7 +35,7 @@ DuiLib::CLabelUI* NewLabel(LabelBuilder builder) {
             label = new (std::nothrow) DuiLib::CLabelUI();
             break;
         case LabelBuilder::HorizontalParagraph:
-            label = new (std::nothrow) DuiLib::CTextUI();
+            label = new (std::nothrow) ResultParagraphLabel();
             if (!label) SM_LOG_ERROR("create DuiLib::CTextUI failed, no enough memory");
             return label;
         case LabelBuilder::Vertical:
@@ -45,23 +47,43 @@ DuiLib::CLabelUI* NewLabel(LabelBuilder builder) {
     return label;
 }
 
+// The label's rectangle once it is placed: only its size matters for fitting.
+RECT ItemRect(const DuiLib::CLabelUI& label) { return RECT{0, 0, label.GetFixedWidth(), label.GetFixedHeight()}; }
+
 bool IsVertical(LabelBuilder builder) {
     return builder == LabelBuilder::Vertical || builder == LabelBuilder::VerticalParagraph;
 }
 
 // The first guess counts characters, not their widths: a paragraph label
-// steps it down until its text fits (the vertical builders make ResultZlabel).
-int FittedFontSize(LabelBuilder builder, const DuiLib::CLabelUI& label, HDC measureDc, int firstGuess) {
+// steps it down until its text fits (the paragraph builders make
+// ResultParagraphLabel and ResultZlabel).
+int FittedFontSize(LabelBuilder builder, const DuiLib::CLabelUI& label, size_t units, HDC measureDc, int firstGuess) {
     switch (builder) {
         case LabelBuilder::HorizontalParagraph:
-            return FitWrappedLabelFont(label, measureDc, firstGuess);
+            return FitWrappedLabelFont(static_cast<const ResultParagraphLabel&>(label), measureDc, firstGuess);
         case LabelBuilder::VerticalParagraph:
-            return FitColumnLabelFont(static_cast<const ResultZlabel&>(label), measureDc, firstGuess);
+            return FitColumnFont(label.TextRectOf(ItemRect(label)), units, firstGuess);
         case LabelBuilder::Horizontal:
         case LabelBuilder::Vertical:
             break;
     }
     return firstGuess;
+}
+
+// How much of a paragraph label's text shows in its font: all of it when it
+// fits, else what lies inside the label. A line label shows all of its text.
+size_t ShownLength(LabelBuilder builder, const DuiLib::CLabelUI& label, size_t units, HDC measureDc, HFONT font,
+                   int fontSize) {
+    switch (builder) {
+        case LabelBuilder::HorizontalParagraph:
+            return static_cast<const ResultParagraphLabel&>(label).ShownLength(measureDc, font, ItemRect(label));
+        case LabelBuilder::VerticalParagraph:
+            return std::min(units, ColumnGridOf(label.TextRectOf(ItemRect(label)), fontSize).Capacity());
+        case LabelBuilder::Horizontal:
+        case LabelBuilder::Vertical:
+            break;
+    }
+    return units;
 }
 
 }  // namespace
@@ -149,8 +171,15 @@ void ResultWnd::AddLabel(LabelBuilder builder, const LexoriaResult& result) {
     label->SetTextColor(kLabelTextColor);
     label->SetText(result.dst.c_str());
     if (IsVertical(builder)) label->SetTextPadding(RECT{0, 0, 0, 0});
-    // Set last: the fit measures the label as it will be drawn.
-    label->SetFont(LabelFont(FittedFontSize(builder, *label, pm_.GetMeasureDC(), layout.fontSize)));
+    if (builder == LabelBuilder::VerticalParagraph) static_cast<ResultZlabel*>(label)->SetColumns(true);
+    // Set last: the fit measures the label as it will be drawn. What does not
+    // fit even the smallest font is dropped where the label ends.
+    const size_t units = result.dst.size();
+    const int fontSize = FittedFontSize(builder, *label, units, pm_.GetMeasureDC(), layout.fontSize);
+    label->SetFont(LabelFont(fontSize));
+    const size_t shown =
+        ShownLength(builder, *label, units, pm_.GetMeasureDC(), pm_.GetFont(label->GetFont()), fontSize);
+    if (shown < units) label->SetText(result.dst.substr(0, shown).c_str());
     label->SetPadding(RECT{layout.margin, layout.margin, layout.margin, layout.margin});
     if (!resultTranslation_->Add(label)) delete label;
 }

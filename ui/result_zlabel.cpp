@@ -1,38 +1,36 @@
 #include "ui/result_zlabel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "duilib/ui_gdi.h"
 #include "duilib/ui_gdiplus.h"
-#include "ui/result_label_layout.h"
 
 namespace {
 
-// Glyph sizes as GDI+ lays them out (with its own padding around the ink),
-// so a layout rectangle of that size is never too small for its glyph.
-class GdiplusTextMeasure : public TextMeasure {
-  public:
-    GdiplusTextMeasure(Gdiplus::Graphics& graphics, const Gdiplus::Font& font, const Gdiplus::StringFormat& format)
-        : graphics_(graphics), font_(font), format_(format) {}
-    SIZE Measure(const std::wstring& text) const override {
-        Gdiplus::RectF bounds;
-        graphics_.MeasureString(text.c_str(), static_cast<int>(text.size()), &font_, Gdiplus::PointF(0, 0), &format_,
-                                &bounds);
-        return SIZE{static_cast<LONG>(std::ceil(bounds.Width)), static_cast<LONG>(std::ceil(bounds.Height))};
-    }
-
-  private:
-    Gdiplus::Graphics& graphics_;
-    const Gdiplus::Font& font_;
-    const Gdiplus::StringFormat& format_;
+struct GlyphMetrics {
+    int ascent = 0;
+    int lineHeight = 0;
+    std::vector<int> advances;  // of each code unit drawn alone
 };
 
-Gdiplus::RectF ToRectF(const RECT& rc) {
-    return Gdiplus::RectF(static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
-                          static_cast<Gdiplus::REAL>(rc.right - rc.left),
-                          static_cast<Gdiplus::REAL>(rc.bottom - rc.top));
+// The font's metrics and each unit's advance, as GDI measures them in the font.
+GlyphMetrics MeasureGlyphs(HDC hDC, HFONT hFont, const std::wstring& units) {
+    GlyphMetrics metrics;
+    const DuiLib::SelectInDc select(hDC, hFont);
+    TEXTMETRICW tm{};
+    if (::GetTextMetricsW(hDC, &tm)) {
+        metrics.ascent = tm.tmAscent;
+        metrics.lineHeight = tm.tmHeight;
+    }
+    metrics.advances.reserve(units.size());
+    for (const wchar_t& unit : units) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(hDC, &unit, 1, &size);
+        metrics.advances.push_back(size.cx);
+    }
+    return metrics;
 }
 
 }  // namespace
@@ -42,52 +40,43 @@ void ResultZlabel::PaintText(HDC hDC) {
         DuiLib::CLabelUI::PaintText(hDC);
         return;
     }
-    if (GetText().IsEmpty() || !m_pManager) return;
+    if (m_sText.IsEmpty() || !m_pManager) return;
     PaintVerticalCells(hDC, TextRect(), PaintColor());
 }
 
-// What drawing and measuring the cells share: the GDI+ font, the graphics
-// object and the cells' string format (alignment from the text style, no
-// wrapping, no clipping).
-struct ResultZlabel::CellDrawing {
-    CellDrawing(HDC hDC, HFONT hFont, UINT textStyle) : font(hDC, hFont), graphics(hDC) {
-        graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-        format.SetLineAlignment((textStyle & DT_VCENTER)  ? Gdiplus::StringAlignmentCenter
-                                : (textStyle & DT_BOTTOM) ? Gdiplus::StringAlignmentFar
-                                                          : Gdiplus::StringAlignmentNear);
-        format.SetAlignment((textStyle & DT_CENTER)  ? Gdiplus::StringAlignmentCenter
-                            : (textStyle & DT_RIGHT) ? Gdiplus::StringAlignmentFar
-                                                     : Gdiplus::StringAlignmentNear);
-        format.SetFormatFlags(Gdiplus::StringFormatFlagsNoClip | Gdiplus::StringFormatFlagsNoWrap);
-    }
-    bool Ok() const { return font.GetLastStatus() == Gdiplus::Ok; }
-    // Where each code unit of `text` is drawn in rc. A cell narrower than its
-    // glyph draws nothing under Wine's GDI+: each character gets a layout
-    // rectangle at least as large as its glyph, centred on the cell, so the
-    // ink lands where the cell puts it.
-    std::vector<RECT> LayoutRects(const std::wstring& text, const RECT& rc) {
-        return VerticalTextLayoutRects(rc, text, GdiplusTextMeasure(graphics, font, format));
-    }
-
-    Gdiplus::Font font;
-    Gdiplus::Graphics graphics;
-    Gdiplus::StringFormat format;
-};
-
-int ResultZlabel::ColumnLength(HDC hDC, HFONT hFont, const RECT& rcItem) const {
-    if (GetText().IsEmpty()) return 0;
-    CellDrawing cells(hDC, hFont, m_uTextStyle);
-    if (!cells.Ok()) return 0;
-    const RECT rc = TextRectOf(rcItem);
-    LONG bottom = rc.top;
-    for (const RECT& box : cells.LayoutRects(GetText().Str(), rc)) bottom = std::max(bottom, box.bottom);
-    return bottom - rc.top;
+VerticalCells ResultZlabel::ShownCells(const RECT& rc, size_t units) {
+    if (!columns_) return VerticalLineCells(rc, units, m_rcPaint);
+    const DuiLib::TFontInfo* font = m_pManager->GetFontInfo(m_iFont);
+    return VerticalCells{0, VerticalColumnCells(rc, font ? font->iSize : 0, units)};
 }
 
+void ResultZlabel::SetColumns(bool columns) {
+    columns_ = columns;
+    Invalidate();
+}
+
+// Every glyph shown is drawn in one call, each at its own origin: far cheaper
+// than a string per cell, and no layout rectangle to drop a glyph wider than
+// its cell.
 void ResultZlabel::PaintVerticalCells(HDC hDC, const RECT& rc, DWORD color) {
-    const std::wstring text = GetText().Str();
-    CellDrawing cells(hDC, m_pManager->GetFont(m_iFont), m_uTextStyle);
-    if (!cells.Ok()) return;
+    const std::wstring& text = m_sText.Str();
+    const VerticalCells shown = ShownCells(rc, text.size());
+    if (shown.cells.empty() || shown.first >= text.size()) return;
+    const std::wstring units = text.substr(shown.first, shown.cells.size());
+    HFONT hFont = m_pManager->GetFont(m_iFont);
+    const GlyphMetrics metrics = MeasureGlyphs(hDC, hFont, units);
+    const std::vector<POINT> origins =
+        VerticalGlyphOrigins(shown.cells, metrics.advances, metrics.ascent, metrics.lineHeight, m_uTextStyle);
+    std::vector<Gdiplus::PointF> points;
+    points.reserve(origins.size());
+    for (const POINT& p : origins) {
+        points.emplace_back(static_cast<Gdiplus::REAL>(p.x), static_cast<Gdiplus::REAL>(p.y));
+    }
+
+    Gdiplus::Font font(hDC, hFont);
+    Gdiplus::Graphics graphics(hDC);
+    if (font.GetLastStatus() != Gdiplus::Ok || points.empty()) return;
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     int length = m_iGradientLength > 0 ? m_iGradientLength : (rc.bottom - rc.top);
     if (length <= 0) length = 1;
     const Gdiplus::RectF gradient(static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
@@ -95,8 +84,6 @@ void ResultZlabel::PaintVerticalCells(HDC hDC, const RECT& rc, DWORD color) {
     const DWORD second = m_dwTextColor1 == static_cast<DWORD>(-1) ? color : m_dwTextColor1;
     Gdiplus::LinearGradientBrush brush(gradient, Gdiplus::Color(second), Gdiplus::Color(color),
                                        static_cast<Gdiplus::REAL>(m_iGradientAngle), TRUE);
-    const std::vector<RECT> boxes = cells.LayoutRects(text, rc);
-    for (size_t i = 0; i < boxes.size() && i < text.size(); ++i) {
-        cells.graphics.DrawString(&text[i], 1, &cells.font, ToRectF(boxes[i]), &cells.format, &brush);
-    }
+    graphics.DrawDriverString(reinterpret_cast<const UINT16*>(units.data()), static_cast<INT>(points.size()), &font,
+                              &brush, points.data(), Gdiplus::DriverStringOptionsCmapLookup, nullptr);
 }

@@ -1,6 +1,6 @@
-// Paragraph fonts measured for real: GDI and GDI+ under Wine with the
-// program's font ("Microsoft YaHei UI", replaced by WenQuanYi Micro Hei),
-// full-width glyphs as wide as the font size.
+// Paragraph fonts measured for real: GDI under Wine with the program's font
+// ("Microsoft YaHei UI", replaced by WenQuanYi Micro Hei), full-width glyphs
+// as wide as the font size.
 
 #include "ui/result_label_fit.h"
 
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,17 @@ namespace {
 // guess, the last alone on a third row.
 const wchar_t kTraditional21[] = L"今天天氣很好我們一起去公園散步大家都很愉快";
 
-int WrappedHeight(HDC dc, int fontSize, const std::wstring& text, int width) {
+// The text's rectangle as the platform wraps it at `width`: a check of the
+// label's own wrapping.
+SIZE Wrapped(HDC dc, int fontSize, const std::wstring& text, int width) {
     const DuiLib::GdiFont font = DuiLib::CPaintManagerUI::MakeFontHandle(kLabelFontFace, fontSize, false, false, false);
     const DuiLib::SelectInDc select(dc, font.get());
     RECT rc{0, 0, width, 0};
     ::DrawTextW(dc, text.c_str(), -1, &rc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    return rc.bottom - rc.top;
+    return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 
-int ColumnLength(HDC dc, int fontSize, const ResultZlabel& label) {
-    const DuiLib::GdiFont font = DuiLib::CPaintManagerUI::MakeFontHandle(kLabelFontFace, fontSize, false, false, false);
-    return label.ColumnLength(dc, font.get(), RECT{0, 0, label.GetFixedWidth(), label.GetFixedHeight()});
-}
+bool Inside(SIZE size, int width, int height) { return size.cx <= width && size.cy <= height; }
 
 class ResultLabelFit : public ::testing::Test {
   protected:
@@ -57,9 +57,12 @@ TEST_F(ResultLabelFit, HorizontalParagraphs) {
         // two rows, within 32 pixels only from 14 on.
         {"25 characters in one line's height", 300, 30, std::wstring(kTraditional21) + L"今天天氣", 16, 14},
         {"20 Latin letters that fit", 300, 60, L"Spring rain at dusk.", 24, 24},
+        // One word wider than the block at the guess: the font steps down until
+        // it fits the width too.
+        {"a word wider than the block", 200, 120, L"Internationalization matters", 23, 22},
     };
     for (const Case& c : cases) {
-        DuiLib::CTextUI label;
+        ResultParagraphLabel label;
         label.SetFixedWidth(c.width + 2);
         label.SetFixedHeight(c.height + 2);
         label.SetTextStyle(label.GetTextStyle() | DT_WORDBREAK);
@@ -69,51 +72,42 @@ TEST_F(ResultLabelFit, HorizontalParagraphs) {
         const int size = FitWrappedLabelFont(label, pm_.GetMeasureDC(), guess);
         EXPECT_EQ(size, c.size) << c.what;
         const int room = c.height + 2;
-        EXPECT_LE(WrappedHeight(pm_.GetMeasureDC(), size, c.text, c.width + 2), room) << c.what;
+        EXPECT_TRUE(Inside(Wrapped(pm_.GetMeasureDC(), size, c.text, c.width + 2), c.width + 2, room)) << c.what;
         if (size < guess) {
-            EXPECT_GT(WrappedHeight(pm_.GetMeasureDC(), size + 1, c.text, c.width + 2), room) << c.what;
+            EXPECT_FALSE(Inside(Wrapped(pm_.GetMeasureDC(), size + 1, c.text, c.width + 2), c.width + 2, room))
+                << c.what;
         }
     }
 }
 
-TEST_F(ResultLabelFit, VerticalParagraphs) {
+// Vertical paragraphs: the columns that cells of each font size make in a
+// text rectangle, and the size that holds every code unit.
+TEST(ResultLabelFitColumns, Table) {
     struct Case {
         std::string what;
-        int width;
-        int height;
-        std::wstring text;
+        RECT rc;
+        size_t units;
         int guess;
         int size;
+        int rows;     // at the fitted size
+        int columns;  // filled
     };
     const std::vector<Case> cases = {
-        {"four cells of 44 with room to spare", 40, 200, L"森湄翻譯", 38, 38},
-        // Cells of 64 fill 256 of 258; the last glyph reaches 260 at 58, 257 at 57.
-        {"four cells that just fit, the last glyph taller than its cell", 60, 256, L"森湄翻譯", 58, 57},
-        {"twenty cells overrun the label in every size", 60, 300, std::wstring(20, L'\u68ee'), 24, 24},
+        // Cells of 26, 32 apart: 11 rows, 2 columns in 62 (26 + 32 = 58).
+        {"60 x 300 block, 20 characters", {0, 0, 62, 302}, 20, 24, 24, 11, 2},
+        // At 28 and 27 six rows need four columns, 141 and 135 wide; at 26
+        // cells of 28 make seven rows, three columns of 34 (96 wide).
+        {"130 x 200 block, 21 characters: three columns", {0, 0, 132, 202}, 21, 28, 26, 7, 3},
+        {"one column that holds it at the guess", {0, 0, 42, 202}, 4, 38, 38, 5, 1},
+        {"nothing fits even at the smallest size", {0, 0, 62, 302}, 5000, 6, 6, 37, 7},
+        {"a box narrower than one cell", {0, 0, 7, 300}, 3, 6, 6, 37, 0},
     };
     for (const Case& c : cases) {
-        ResultZlabel label;
-        label.SetFixedWidth(c.width + 2);
-        label.SetFixedHeight(c.height + 2);
-        label.SetTextStyle(label.GetTextStyle() | DT_WORDBREAK);
-        label.SetMultiLine(true);
-        label.SetShowHtml(true);
-        label.SetAttribute(L"align", L"center");
-        label.SetAttribute(L"valign", L"top");
-        label.SetEnabledEffect(true);
-        label.SetText(c.text.c_str());
-        label.SetTextPadding(RECT{0, 0, 0, 0});
-        const int guess = FitFontSize(c.width, c.height, c.text.size(), true);
-        EXPECT_EQ(guess, c.guess) << c.what;
-        const int size = FitColumnLabelFont(label, pm_.GetMeasureDC(), guess);
-        EXPECT_EQ(size, c.size) << c.what;
-        const int room = c.height + 2;
-        // No size fits a column whose cells alone overrun the label.
-        if (VerticalTextCells(RECT{0, 0, c.width + 2, room}, c.text.size()).back().bottom > room) continue;
-        EXPECT_LE(ColumnLength(pm_.GetMeasureDC(), size, label), room) << c.what;
-        if (size < guess) {
-            EXPECT_GT(ColumnLength(pm_.GetMeasureDC(), size + 1, label), room) << c.what;
-        }
+        EXPECT_EQ(FitColumnFont(c.rc, c.units, c.guess), c.size) << c.what;
+        const ColumnGrid grid = ColumnGridOf(c.rc, c.size);
+        EXPECT_EQ(grid.rows, c.rows) << c.what;
+        const int filled = grid.rows > 0 ? static_cast<int>((c.units + grid.rows - 1) / grid.rows) : 0;
+        EXPECT_EQ(std::min(filled, grid.columns), c.columns) << c.what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,16 +48,14 @@ TEST(ResultLabelFit, Table) {
     }
 }
 
-// Extents listed per font size, any other size `rest`; the sizes asked are kept.
-struct ListedExtents : FontExtentMeasure {
-    ListedExtents(std::map<int, int> listed, int rest) : listed(std::move(listed)), rest(rest) {}
-    int Extent(int fontSize) const override {
+// The sizes the text fits in are listed; the sizes asked are kept.
+struct ListedFits : FontFitMeasure {
+    explicit ListedFits(std::set<int> fitting) : fitting(std::move(fitting)) {}
+    bool Fits(int fontSize) const override {
         asked.push_back(fontSize);
-        const auto it = listed.find(fontSize);
-        return it == listed.end() ? rest : it->second;
+        return fitting.count(fontSize) > 0;
     }
-    std::map<int, int> listed;
-    int rest;
+    std::set<int> fitting;
     mutable std::vector<int> asked;
 };
 
@@ -64,31 +63,43 @@ TEST(ResultLabelStepDown, Table) {
     struct Case {
         std::string what;
         int guess;
-        int room;
-        std::map<int, int> extents;
-        int rest;
+        std::set<int> fitting;
         int size;
         std::vector<int> asked;
     };
     const std::vector<Case> cases = {
-        {"fits at the guess: kept, measured once", 24, 62, {{24, 62}}, 1000, 24, {24}},
-        {"three rows at the guess and one below: the largest size that fits",
+        {"fits at the guess: kept, measured once", 24, {24, 23, 6}, 24, {24}},
+        {"a third row at the guess and the one below: the largest size that fits",
          37,
-         121,
-         {{37, 132}, {36, 126}},
-         82,
+         {35, 34, 6},
          35,
-         {37, 36, 35}},
-        {"nothing fits: the least overflow", 8, 20, {{8, 40}, {7, 25}, {6, 30}}, 0, 7, {8, 7, 6}},
-        {"nothing fits, equal overflows: the larger size", 8, 20, {}, 30, 8, {8, 7, 6}},
-        {"a guess of 6 is measured alone", 6, 10, {}, 11, 6, {6}},
-        {"a guess below 6 is kept unmeasured", 4, 10, {}, 50, 4, {}},
+         {37, 6, 36, 35}},
+        {"fits only at the smallest size", 9, {6}, 6, {9, 6, 8, 7}},
+        {"nothing fits even at the smallest size: not measured size by size", 30, {}, 6, {30, 6}},
+        {"a guess of 6 is measured alone", 6, {}, 6, {6}},
+        {"a guess below 6 is kept unmeasured", 4, {}, 4, {}},
     };
     for (const Case& c : cases) {
-        const ListedExtents measure(c.extents, c.rest);
-        EXPECT_EQ(StepDownFontSize(c.guess, c.room, measure), c.size) << c.what;
+        const ListedFits measure(c.fitting);
+        EXPECT_EQ(StepDownFontSize(c.guess, measure), c.size) << c.what;
         EXPECT_EQ(measure.asked, c.asked) << c.what;
     }
+}
+
+TEST(ResultLabelColumns, CellsRunDownColumnsFromTheRight) {
+    // Size 10: cells of 12, columns 14 apart, three rows of 40 high.
+    const std::vector<RECT> cells = VerticalColumnCells({5, 0, 45, 40}, 10, 8);
+    const std::vector<RECT> expected = {{33, 0, 45, 12},  {33, 12, 45, 24}, {33, 24, 45, 36}, {19, 0, 31, 12},
+                                        {19, 12, 31, 24}, {19, 24, 31, 36}, {5, 0, 17, 12},   {5, 12, 17, 24}};
+    ASSERT_EQ(cells.size(), expected.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(cells[i].left, expected[i].left) << i;
+        EXPECT_EQ(cells[i].top, expected[i].top) << i;
+        EXPECT_EQ(cells[i].right, expected[i].right) << i;
+        EXPECT_EQ(cells[i].bottom, expected[i].bottom) << i;
+    }
+    EXPECT_EQ(VerticalColumnCells({5, 0, 45, 40}, 10, 100).size(), 9u) << "no cell beyond the box";
+    EXPECT_TRUE(VerticalColumnCells({5, 0, 45, 40}, 10, 0).empty());
 }
 
 std::string Str(const LabelLayout& l) {
@@ -150,6 +161,14 @@ TEST(ResultLabelLayout, Table) {
          Expect(104, 204, 2, 22, 20, 1, false),
          0},
         {"inverted line", B::Horizontal, {5, 25, 15, 5}, 96, 2, true, Expect(104, 224, 10, 2, 0, 1, false), 0},
+        {"a line of 8 million characters is no longer than any label",
+         B::Horizontal,
+         {10, 20, 60, 320},
+         96,
+         8000000,
+         true,
+         Expect(109, 219, kLongestLabel, 302, 300, 1, false),
+         0},
         {"paragraph 300 x 60, 20 characters",
          B::HorizontalParagraph,
          {0, 0, 300, 60},
@@ -184,6 +203,14 @@ TEST(ResultLabelLayout, Table) {
          Expect(130, 240, 24, 200, 24, 0, false),
          0},
         {"empty vertical line", B::Vertical, {30, 40, 54, 70}, 96, 0, false, LabelLayout{}, 0},
+        {"a vertical line of 8 million characters",
+         B::Vertical,
+         {30, 40, 330, 70},
+         96,
+         8000000,
+         true,
+         Expect(130, 240, 300, kLongestLabel, 300, 0, false),
+         0},
         {"vertical paragraph 60 x 300, 20 characters",
          B::VerticalParagraph,
          {0, 0, 60, 300},
@@ -227,50 +254,75 @@ TEST(ResultLabelLayout, BlocksOfOneSizeShareOneFontId) {
 }
 
 TEST(ResultLabelVertical, CellsRunDownOneColumn) {
-    const std::vector<RECT> cells = VerticalTextCells({10, 20, 34, 40}, 3);
+    const RECT everywhere{-100000, -100000, 100000, 100000};
+    const VerticalCells cells = VerticalLineCells({10, 20, 34, 40}, 3, everywhere);
     const std::vector<RECT> expected = {{10, 20, 34, 46}, {10, 46, 34, 72}, {10, 72, 34, 98}};
-    ASSERT_EQ(cells.size(), expected.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        EXPECT_EQ(cells[i].left, expected[i].left) << i;
-        EXPECT_EQ(cells[i].top, expected[i].top) << i;
-        EXPECT_EQ(cells[i].right, expected[i].right) << i;
-        EXPECT_EQ(cells[i].bottom, expected[i].bottom) << i;
+    EXPECT_EQ(cells.first, 0u);
+    ASSERT_EQ(cells.cells.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(cells.cells[i].left, expected[i].left) << i;
+        EXPECT_EQ(cells.cells[i].top, expected[i].top) << i;
+        EXPECT_EQ(cells.cells[i].right, expected[i].right) << i;
+        EXPECT_EQ(cells.cells[i].bottom, expected[i].bottom) << i;
     }
-    EXPECT_TRUE(VerticalTextCells({10, 20, 34, 40}, 0).empty());
+    EXPECT_TRUE(VerticalLineCells({10, 20, 34, 40}, 0, everywhere).cells.empty());
 }
 
-// Ideographs 30 pixels wide, everything else 12; all 32 high.
-struct FixedMeasure : TextMeasure {
-    SIZE Measure(const std::wstring& text) const override { return {!text.empty() && text[0] >= 0x3000 ? 30 : 12, 32}; }
-};
-
-TEST(ResultLabelVertical, LayoutRectsHoldTheirGlyphCentredOnTheCell) {
-    const FixedMeasure measure;
+// However long the line, only the cells that can show are laid out: those
+// crossing the visible part and the one above it.
+TEST(ResultLabelVertical, OnlyTheVisibleCellsOfALongLine) {
     struct Case {
-        RECT rc;
-        std::wstring text;
-        std::vector<RECT> rects;
+        std::string what;
+        RECT visible;
+        size_t first;
+        size_t count;
     };
+    const RECT rc{10, 20, 34, 40};  // cells of 26
     const std::vector<Case> cases = {
-        // Cells 24 wide and 26 high: an ideograph's rectangle grows 3 pixels
-        // to each side and reaches 32 down; a narrow glyph keeps the width.
-        {{10, 20, 34, 40}, L"\u68eea", {{7, 20, 37, 52}, {10, 46, 34, 78}}},
-        // Cells wider and higher than every glyph stay as they are.
-        {{0, 0, 40, 0}, L"\u68ee\u6e44", {{0, 0, 40, 42}, {0, 42, 40, 84}}},
-        // An odd excess: one pixel more on the right.
-        {{0, 0, 25, 0}, L"\u68ee", {{-2, 0, 28, 32}}},
-        {{0, 0, 25, 0}, L"", {}},
+        {"the top of the screen", {0, 0, 1920, 1080}, 0, 41},
+        {"a part far down", {0, 20 + 26 * 1000 + 5, 1920, 20 + 26 * 1010}, 999, 11},
+        {"past the end: the last cell's glyph may reach down",
+         {0, 20 + 26 * 1000000, 1920, 20 + 26 * 1000010},
+         999999,
+         1},
+        {"nothing visible", {0, 0, 0, 0}, 0, 0},
     };
     for (const Case& c : cases) {
-        const std::vector<RECT> rects = VerticalTextLayoutRects(c.rc, c.text, measure);
-        ASSERT_EQ(rects.size(), c.rects.size());
-        for (size_t i = 0; i < rects.size(); ++i) {
-            EXPECT_EQ(rects[i].left, c.rects[i].left) << i;
-            EXPECT_EQ(rects[i].top, c.rects[i].top) << i;
-            EXPECT_EQ(rects[i].right, c.rects[i].right) << i;
-            EXPECT_EQ(rects[i].bottom, c.rects[i].bottom) << i;
+        const VerticalCells cells = VerticalLineCells(rc, 1000000, c.visible);
+        EXPECT_EQ(cells.first, c.first) << c.what;
+        EXPECT_EQ(cells.cells.size(), c.count) << c.what;
+        if (!cells.cells.empty()) {
+            EXPECT_EQ(cells.cells[0].top, rc.top + 26 * static_cast<LONG>(c.first)) << c.what;
         }
     }
+}
+
+TEST(ResultLabelVertical, GlyphsSitInTheirCellsAsTheStyleAligns) {
+    // Cells 24 wide and 26 high; a font of ascent 18 and line height 22.
+    const std::vector<RECT> cells = {{10, 20, 34, 46}, {10, 46, 34, 72}};
+    const std::vector<int> advances = {24, 9};
+    struct Case {
+        std::string what;
+        UINT style;
+        std::vector<POINT> origins;
+    };
+    const std::vector<Case> cases = {
+        {"centred across, at the top (the labels)", DT_CENTER | DT_TOP, {{10, 38}, {17, 64}}},
+        {"left", DT_LEFT, {{10, 38}, {10, 64}}},
+        {"right, at the bottom", DT_RIGHT | DT_BOTTOM, {{10, 42}, {25, 68}}},
+        {"centred down", DT_VCENTER, {{10, 40}, {10, 66}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<POINT> origins = VerticalGlyphOrigins(cells, advances, 18, 22, c.style);
+        ASSERT_EQ(origins.size(), c.origins.size()) << c.what;
+        for (size_t i = 0; i < origins.size(); ++i) {
+            EXPECT_EQ(origins[i].x, c.origins[i].x) << c.what << ", glyph " << i;
+            EXPECT_EQ(origins[i].y, c.origins[i].y) << c.what << ", glyph " << i;
+        }
+    }
+    // A glyph wider than its cell overhangs both sides alike.
+    EXPECT_EQ(VerticalGlyphOrigins({{10, 0, 34, 26}}, {30}, 18, 22, DT_CENTER)[0].x, 7);
+    EXPECT_TRUE(VerticalGlyphOrigins({}, {}, 18, 22, DT_CENTER).empty());
 }
 
 }  // namespace

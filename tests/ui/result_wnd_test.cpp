@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -47,19 +48,25 @@ int LightPixels(const RECT& rc) {
     return count;
 }
 
-// The lit pixels of `text` drawn white on black in `font` and `style` into a
-// text rectangle `width` wide (top-left at 0, 0, tall enough for every row).
+// How far past its text rectangle a text is drawn for the ink tests: a word
+// too wide for the rectangle reaches into this.
+const int kBeyond = 100;
+
+// The lit pixels of `text` drawn white on black in `font` and `style` and
+// wrapped at `width` (top-left at 0, 0, tall enough for every row), not
+// clipped: `width` + kBeyond pixels a row.
 std::vector<bool> InkOf(HFONT font, UINT style, const std::wstring& text, int width, int height) {
-    DuiLib::Dib32 dib = DuiLib::CreateDib32(width, height);
+    const int stride = width + kBeyond;
+    DuiLib::Dib32 dib = DuiLib::CreateDib32(stride, height);
     DuiLib::MemoryDc dc(::CreateCompatibleDC(nullptr));
-    std::vector<bool> lit(static_cast<size_t>(width) * height, false);
+    std::vector<bool> lit(static_cast<size_t>(stride) * height, false);
     if (!dib.bitmap || !dc) return lit;
     const DuiLib::SelectInDc bitmap(dc.get(), dib.bitmap.get());
     const DuiLib::SelectInDc selected(dc.get(), font);
     ::SetBkMode(dc.get(), TRANSPARENT);
     ::SetTextColor(dc.get(), RGB(255, 255, 255));
     RECT rc{0, 0, width, height};
-    ::DrawTextW(dc.get(), text.c_str(), -1, &rc, style | DT_NOPREFIX);
+    ::DrawTextW(dc.get(), text.c_str(), -1, &rc, style | DT_NOPREFIX | DT_NOCLIP);
     ::GdiFlush();
     for (size_t i = 0; i < lit.size(); ++i) {
         const BYTE* bgra = dib.bits + i * 4;
@@ -71,14 +78,46 @@ std::vector<bool> InkOf(HFONT font, UINT style, const std::wstring& text, int wi
 // Where the last character of a wrapped text is inked, relative to the text
 // rectangle: lit with the whole text, dark without its last character.
 std::vector<POINT> LastCharacterInk(HFONT font, UINT style, const std::wstring& text, int width) {
-    const int height = 400;
+    const int height = 400, stride = width + kBeyond;
     const std::vector<bool> whole = InkOf(font, style, text, width, height);
     const std::vector<bool> before = InkOf(font, style, text.substr(0, text.size() - 1), width, height);
     std::vector<POINT> ink;
     for (size_t i = 0; i < whole.size(); ++i) {
-        if (whole[i] && !before[i]) ink.push_back(POINT{static_cast<LONG>(i % width), static_cast<LONG>(i / width)});
+        if (whole[i] && !before[i]) ink.push_back(POINT{static_cast<LONG>(i % stride), static_cast<LONG>(i / stride)});
     }
     return ink;
+}
+
+// Which pixels of a screen rectangle are light (label text), row by row,
+// read in one copy of the screen.
+std::vector<bool> LightMap(const RECT& rc) {
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    std::vector<bool> lit(static_cast<size_t>(width) * height, false);
+    DuiLib::Dib32 dib = DuiLib::CreateDib32(width, height);
+    DuiLib::MemoryDc dc(::CreateCompatibleDC(nullptr));
+    if (!dib.bitmap || !dc) return lit;
+    {
+        const DuiLib::SelectInDc bitmap(dc.get(), dib.bitmap.get());
+        const DuiLib::WindowDc screen(nullptr);
+        ::BitBlt(dc.get(), 0, 0, width, height, screen.get(), rc.left, rc.top, SRCCOPY);
+        ::GdiFlush();
+    }
+    for (size_t i = 0; i < lit.size(); ++i) {
+        const BYTE* bgra = dib.bits + i * 4;
+        lit[i] = bgra[0] > 0xA0 && bgra[1] > 0xA0 && bgra[2] > 0xA0;
+    }
+    return lit;
+}
+
+// Screen points (in `rc`) light in one map and not in the other.
+std::vector<POINT> Changed(const RECT& rc, const std::vector<bool>& a, const std::vector<bool>& b) {
+    const int width = rc.right - rc.left;
+    std::vector<POINT> out;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i])
+            out.push_back(POINT{rc.left + static_cast<LONG>(i % width), rc.top + static_cast<LONG>(i / width)});
+    }
+    return out;
 }
 
 class ResultWndTest : public sm_test::AccountTest {
@@ -318,41 +357,125 @@ TEST_F(ResultWndTest, HorizontalAndVerticalLabelsInk) {
     dui_test::SaveScreenBmp(L"labels.bmp", RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
 }
 
-// Paragraphs merged, a traditional Chinese paragraph of 21 characters in a
-// block of 390 x 121: its first guess of font wraps it into a third row the
-// box has no room for. The last character's ink must be on the screen, white
-// on the dark box.
+// Paragraphs merged: the last character's ink must be on the screen, white
+// on the dark box. A traditional Chinese paragraph of 21 characters in a block
+// of 390 x 121, whose first guess of font wraps it into a third row the box
+// has no room for; a word that at the first guess is wider than its block of
+// 200 x 120.
 TEST_F(ResultWndTest, ParagraphLabelShowsItsLastCharacter) {
     lexoria_test::SetRemote("baidu", true);
     ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // nothing queued
-    result_->Translate();
-    ASSERT_TRUE(::IsWindowVisible(Result()));
-    sm_test::AccountLog().Clear();
-    const std::wstring text = L"今天天氣很好我們一起去公園散步大家都很愉快";
-    Answer(0, true, {Block(text, RECT{5, 10, 395, 131}, false)});
-    ASSERT_EQ(LabelCount(), 1);
-    int fontsMade = 0;
-    for (const auto& line : sm_test::AccountLog().Lines()) fontsMade += line.text.rfind("no font for size", 0) == 0;
-    EXPECT_EQ(fontsMade, 1) << "one font, the label's";
-
-    auto* label = static_cast<DuiLib::CLabelUI*>(result_->Labels()->GetItemAt(0));
-    ASSERT_TRUE(dui_test::PumpUntil([&] { return label->GetPos().right > label->GetPos().left; }));
-    const RECT padding = label->GetTextPadding();
-    const RECT pos = label->GetPos();
-    const int width = (pos.right - padding.right) - (pos.left + padding.left);
-    POINT origin{pos.left + padding.left, pos.top + padding.top};
-    ::ClientToScreen(Result(), &origin);
-    const std::vector<POINT> ink =
-        LastCharacterInk(result_->PaintManager().GetFont(label->GetFont()), label->GetTextStyle(), text, width);
-    ASSERT_GT(ink.size(), 20u);
-    const auto lit = [&] {
-        size_t n = 0;
-        for (const POINT& p : ink) n += IsLight(dui_test::ScreenPixel(origin.x + p.x, origin.y + p.y)) ? 1 : 0;
-        return n;
+    struct Case {
+        std::wstring text;
+        RECT block;
+        const wchar_t* shot;
     };
-    dui_test::PumpUntil([&] { return lit() == ink.size(); });
-    EXPECT_EQ(lit(), ink.size()) << "of the last character's pixels";
-    dui_test::SaveScreenBmp(L"paragraph.bmp", RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
+    const Case cases[] = {
+        {L"今天天氣很好我們一起去公園散步大家都很愉快", RECT{5, 10, 395, 131}, L"paragraph.bmp"},
+        {L"Internationalization", RECT{5, 10, 205, 130}, L"long_word.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shot);
+        ::SendMessageW(Result(), WM_KEYUP, VK_ESCAPE, 0);
+        ASSERT_TRUE(dui_test::WaitForPixel(kPatternAt.x + 5, kPatternAt.y + 10, kPatternRgb));
+        result_->Translate();
+        ASSERT_TRUE(::IsWindowVisible(Result()));
+        sm_test::AccountLog().Clear();
+        Answer(0, true, {Block(c.text, c.block, false)});
+        ASSERT_EQ(LabelCount(), 1);
+        int fontsMade = 0;
+        for (const auto& line : sm_test::AccountLog().Lines()) fontsMade += line.text.rfind("no font for size", 0) == 0;
+        EXPECT_EQ(fontsMade, 1) << "one font, the label's";
+
+        auto* label = static_cast<DuiLib::CLabelUI*>(result_->Labels()->GetItemAt(0));
+        ASSERT_TRUE(dui_test::PumpUntil([&] { return label->GetPos().right > label->GetPos().left; }));
+        const RECT padding = label->GetTextPadding();
+        const RECT pos = label->GetPos();
+        const int width = (pos.right - padding.right) - (pos.left + padding.left);
+        POINT origin{pos.left + padding.left, pos.top + padding.top};
+        ::ClientToScreen(Result(), &origin);
+        const std::vector<POINT> ink =
+            LastCharacterInk(result_->PaintManager().GetFont(label->GetFont()), label->GetTextStyle(), c.text, width);
+        ASSERT_GT(ink.size(), 20u);
+        const auto lit = [&] {
+            size_t n = 0;
+            for (const POINT& p : ink) n += IsLight(dui_test::ScreenPixel(origin.x + p.x, origin.y + p.y)) ? 1 : 0;
+            return n;
+        };
+        dui_test::PumpUntil([&] { return lit() == ink.size(); });
+        EXPECT_EQ(lit(), ink.size()) << "of the last character's pixels";
+        dui_test::SaveScreenBmp(c.shot, RECT{kPatternAt.x, kPatternAt.y, kPatternAt.x + 400, kPatternAt.y + 200});
+    }
+}
+
+// Paragraphs merged, a vertical block of 130 x 200 with 21 characters: they
+// run down columns of cells sized by the font, three columns, read from the
+// right. The first and the last character are found on the screen by
+// changing each alone: the first at the top of the rightmost column, the last
+// in a column to its left, inside the box.
+TEST_F(ResultWndTest, VerticalParagraphRunsInColumnsFromTheRight) {
+    lexoria_test::SetRemote("baidu", true);
+    ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // nothing queued
+    const RECT block{200, 0, 330, 200};
+    const RECT box{kPatternAt.x + block.left - 1, kPatternAt.y + block.top - 1, kPatternAt.x + block.right + 1,
+                   kPatternAt.y + block.bottom + 1};
+    const RECT around{box.left - 60, box.top, box.right + 60, box.bottom + 400};
+    const auto shown = [&](const std::wstring& text) {
+        ::SendMessageW(Result(), WM_KEYUP, VK_ESCAPE, 0);  // each answer over the same frozen screen
+        EXPECT_TRUE(dui_test::WaitForPixel(box.left + 5, box.top + 5, kPatternRgb));
+        result_->Translate();
+        Answer(result_->CaptureId(), true, {Block(text, block, true)});
+        EXPECT_EQ(LabelCount(), 1);
+        EXPECT_TRUE(dui_test::PumpUntil([&] { return IsDark(dui_test::ScreenPixel(box.left + 1, box.bottom - 2)); }));
+        dui_test::Pump(200);
+        return LightMap(around);
+    };
+    const std::wstring text = L"今天天氣很好我們一起去公園散步大家都很愉快";
+    const std::vector<bool> whole = shown(text);
+    const std::vector<POINT> last = Changed(around, whole, shown(text.substr(0, text.size() - 1) + L"和"));
+    const std::vector<POINT> first = Changed(around, whole, shown(L"明" + text.substr(1)));
+    dui_test::SaveScreenBmp(L"vertical_paragraph.bmp", around);
+    ASSERT_GT(last.size(), 20u) << "the last character's ink is on the screen";
+    ASSERT_GT(first.size(), 20u);
+    LONG firstLeft = box.right, lastRight = box.left;
+    for (const POINT& p : first) {
+        firstLeft = std::min(firstLeft, p.x);
+        EXPECT_LT(p.y, box.top + (box.bottom - box.top) / 3) << "the first character at the top";
+    }
+    for (const POINT& p : last) {
+        lastRight = std::max(lastRight, p.x);
+        EXPECT_TRUE(::PtInRect(&box, p)) << p.x << "," << p.y << ": the last character outside its box";
+    }
+    EXPECT_GE(firstLeft, box.right - (box.right - box.left) / 3) << "the first character in the rightmost column";
+    EXPECT_LT(lastRight, firstLeft) << "the last character in a column left of the first";
+}
+
+// Translations far larger than their boxes: each label keeps only what it
+// can show, at the smallest size, and shows it.
+TEST_F(ResultWndTest, HugeParagraphsKeepOnlyWhatShows) {
+    lexoria_test::SetRemote("baidu", true);
+    ui_test::SetRegionSetting(RECT{kPatternAt.x, kPatternAt.y, 100000, kPatternAt.y + 10});  // nothing queued
+    result_->Translate();
+    std::wstring huge;
+    while (huge.size() < 40000) huge += L"今天天氣很好，我們一起去公園散步。The weather is fine. ";
+    Answer(result_->CaptureId(), true,
+           {Block(huge, RECT{10, 10, 210, 110}, false), Block(huge, RECT{250, 10, 350, 190}, true)});
+    ASSERT_EQ(LabelCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* label = static_cast<DuiLib::CLabelUI*>(result_->Labels()->GetItemAt(i));
+        // A box of 200 x 100 or 100 x 180 holds a few hundred characters at size 6.
+        EXPECT_LT(LabelText(label).size(), 1500u) << "label " << i;
+        EXPECT_EQ(LabelText(label), huge.substr(0, LabelText(label).size())) << "label " << i;
+        EXPECT_EQ(result_->PaintManager().GetFontInfo(label->GetFont())->iSize, 6) << "label " << i;
+    }
+    const auto lit = [](const RECT& rc) {
+        const std::vector<bool> map = LightMap(rc);
+        return std::count(map.begin(), map.end(), true);
+    };
+    const RECT horizontal{kPatternAt.x + 10, kPatternAt.y + 10, kPatternAt.x + 210, kPatternAt.y + 110};
+    const RECT vertical{kPatternAt.x + 250, kPatternAt.y + 10, kPatternAt.x + 350, kPatternAt.y + 190};
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return lit(horizontal) > 100 && lit(vertical) > 100; }))
+        << lit(horizontal) << " and " << lit(vertical) << " pixels of text";
 }
 
 TEST_F(ResultWndTest, FloatBallClickDragAndRightClick) {

@@ -1,0 +1,2 @@
+sunmere_add_test(ui_render_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_render_text_test.cpp)
+target_link_libraries(ui_render_text_test PRIVATE duilib)

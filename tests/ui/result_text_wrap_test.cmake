@@ -1,0 +1,1 @@
+sunmere_add_test(result_text_wrap_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/result_text_wrap_test.cpp)
