@@ -13,7 +13,7 @@
 #include "ui/result_zlabel.h"
 #include "utils/sm_log.h"
 #include "utils/sm_log_text.h"
-#include "utils/sm_string.h"
+#include "utils/sm_singleton.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ LRESULT ResultWnd::OnTranslateOk(WPARAM wParam, LPARAM lParam) {
                 break;
         }
         SM_LOG_INFO("translate source : \r\n{}\r\ntranslate destination : \r\n{}", sm::LogText(result.src),
-                    sm::LogText(sm::ToUtf8(result.dst)));
+                    sm::LogText(result.dst));
     }
     return 0;
 }

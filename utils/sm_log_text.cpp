@@ -1,5 +1,7 @@
 #include "utils/sm_log_text.h"
 
+#include "utils/sm_string.h"
+
 namespace sm {
 
 namespace {
@@ -17,12 +19,55 @@ size_t CutPosition(std::string_view text, size_t limit) {
     return limit;
 }
 
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The code units of the character at `at` (2 for a surrogate pair, else 1),
+// and the bytes of its UTF-8 form in `bytes`.
+size_t CharacterAt(std::wstring_view text, size_t at, size_t& bytes) {
+    const wchar_t c = text[at];
+    if (c < 0x80) {
+        bytes = 1;
+    } else if (c < 0x800) {
+        bytes = 2;
+    } else if (IsHighSurrogate(c) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
+        bytes = 4;
+        return 2;
+    } else {
+        bytes = 3;  // also a lone surrogate, which the conversion replaces by U+FFFD
+    }
+    return 1;
+}
+
+// The UTF-8 length of `text`, and in `kept` the code units of its longest
+// prefix of whole characters that takes at most `limit` bytes.
+size_t Utf8Length(std::wstring_view text, size_t limit, size_t& kept) {
+    size_t total = 0;
+    kept = text.size();
+    for (size_t at = 0; at < text.size();) {
+        size_t bytes = 0;
+        const size_t units = CharacterAt(text, at, bytes);
+        if (total + bytes > limit && kept == text.size()) kept = at;
+        total += bytes;
+        at += units;
+    }
+    return total;
+}
+
 }  // namespace
 
 std::string LogText(std::string_view text, size_t limit) {
     if (text.size() <= limit) return std::string(text);
     std::string out(text.substr(0, CutPosition(text, limit)));
     out += "...(cut, " + std::to_string(text.size()) + " bytes in all)";
+    return out;
+}
+
+std::string LogText(std::wstring_view text, size_t limit) {
+    size_t kept = 0;
+    const size_t total = Utf8Length(text, limit, kept);
+    std::string out = ToUtf8(std::wstring(text.substr(0, kept)));
+    if (kept < text.size()) out += "...(cut, " + std::to_string(total) + " bytes in all)";
     return out;
 }
 

@@ -17,4 +17,10 @@ constexpr size_t kLogTextLimit = 4096;
 // text's full length: "...(cut, 1048576 bytes in all)".
 std::string LogText(std::string_view text, size_t limit = kLogTextLimit);
 
+// The same for UTF-16 text, measured and cut as its UTF-8 form (what
+// sm::ToUtf8 makes of it, a lone surrogate becoming one three-byte
+// character): equal to LogText(sm::ToUtf8(text), limit), but only the kept
+// part is converted, so quoting a text of megabytes costs one pass to count.
+std::string LogText(std::wstring_view text, size_t limit = kLogTextLimit);
+
 }  // namespace sm
