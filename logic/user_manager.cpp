@@ -62,8 +62,14 @@ void UserManager::CmdTh() {
             if (!stop_) ProcessIdle();
             continue;
         }
-        if (stop_) break;  // dropped with its payload
+        if (stop_ && cmd.type != USER_CMD_TRANSLATE_END) break;  // dropped with its payload
         Dispatch(cmd);
+    }
+    // A report handed over before the stop is still built and posted (the
+    // HTTP client performs what is queued before its own stop); every other
+    // command still queued is dropped.
+    for (UserManagerCommand cmd; queue_.Pop(cmd, 0);) {
+        if (cmd.type == USER_CMD_TRANSLATE_END) Dispatch(cmd);
     }
 }
 
@@ -90,6 +96,9 @@ void UserManager::Dispatch(const UserManagerCommand& cmd) {
             break;
         case USER_CMD_UPDATE:
             ProcessCmdUpdate();
+            break;
+        case USER_CMD_TRANSLATE_END:
+            ProcessCmdTranslateEnd(*static_cast<const UserManagerCommandTranslateEnd*>(payload));
             break;
         case USER_CMD_TRANSLATE_REPORT:
             ProcessCmdTranslateReport(*static_cast<const UserManagerCommandHttpPost*>(payload));

@@ -36,7 +36,8 @@ class UserManager {
     // the listeners.
     bool Open();
     // Removes that handler, stops the worker thread and the QQ and WeChat
-    // login workers, drops the commands still queued and empties the listener
+    // login workers, drops the commands still queued (the worker still builds
+    // and posts the translation reports among them) and empties the listener
     // list. Messages that the stopping threads send to this thread's windows
     // meanwhile are handled.
     void Close();
@@ -71,15 +72,19 @@ class UserManager {
     bool GetUserInfo(const std::string& token, int loginType, std::wstring& error);
 
     // Reports one finished translation to the server, asynchronously. `texts`
-    // maps each source line (UTF-8) to its translation (UTF-8).
+    // maps each source line (UTF-8) to its translation (UTF-8). The report is
+    // built and posted on the worker thread, with the token of the user signed
+    // in at the call; reports handed over before Close are still sent. When
+    // the manager is not open (or is closing) it is built on the calling thread.
     void TranslateEnd(bool ok, const std::string& logId, const std::string& errInfo, const std::string& fromLang,
-                      const std::string& toLang, const std::map<std::string, std::string>& texts,
-                      const std::string& ocrVendor, int64_t ocrTime, const std::string& transVendor, int64_t transTime,
-                      int totalLines, int cacheLines);
+                      const std::string& toLang, std::map<std::string, std::string> texts, const std::string& ocrVendor,
+                      int64_t ocrTime, const std::string& transVendor, int64_t transTime, int totalLines,
+                      int cacheLines);
     // The same for a finished engine task, its values taken as the result
     // window reports them: the translation log id and error where the OCR
     // ones are empty, one text per source line (a later line with the same
-    // source replacing the earlier translation).
+    // source replacing the earlier translation). The calling thread copies the
+    // texts; their conversion to UTF-8 is left to the worker.
     void TranslateEnd(const LexoriaSource& task, const std::vector<LexoriaResult>& lines);
 
   private:
@@ -94,7 +99,11 @@ class UserManager {
     void ProcessCmdLoginQQ();
     void ProcessCmdLoginToken(const UserManagerCommandLoginToken& cmd);
     void ProcessCmdUpdate();
+    void ProcessCmdTranslateEnd(const UserManagerCommandTranslateEnd& cmd);
     void ProcessCmdTranslateReport(const UserManagerCommandHttpPost& cmd);
+    // Hands `report` with the current user's token to the worker thread, or
+    // builds and posts it here when the worker is not running.
+    void QueueReport(TranslateReport report);
     // Finishes a QQ or WeChat login once its worker holds a token.
     void ProcessIdle();
 

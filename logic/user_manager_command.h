@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "logic/user_report.h"
+
 constexpr int USER_CMD_LOGOUT = 1;
 constexpr int USER_CMD_REQUEST_PHONE_CODE = 2;
 constexpr int USER_CMD_LOGIN_PHONE = 3;
@@ -14,6 +16,7 @@ constexpr int USER_CMD_LOGIN_QQ = 5;
 constexpr int USER_CMD_LOGIN_TOKEN = 6;
 constexpr int USER_CMD_UPDATE = 7;
 constexpr int USER_CMD_TRANSLATE_REPORT = 9;
+constexpr int USER_CMD_TRANSLATE_END = 10;
 
 struct UserManagerCommandLogout {
     std::string reason;
@@ -29,6 +32,13 @@ struct UserManagerCommandLoginPhone {
 };
 
 struct UserManagerCommandLoginToken {
+    std::string token;
+};
+
+// A finished translation to report: built into its body and posted by the
+// worker. The token is the signed-in user's at the moment of the hand-over.
+struct UserManagerCommandTranslateEnd {
+    TranslateReport report;
     std::string token;
 };
 

@@ -127,10 +127,38 @@ TEST_F(TranslateReport, TextThatIsNotUtf8DropsTheWholeReport) {
     EXPECT_NE(reports[0]["body"].get<std::string>().find(R"("logId":"after")"), std::string::npos);
     int logged = 0;
     for (const auto& line : AccountLog().Lines()) {
-        logged += line.function == "UserManager::TranslateEnd" && line.level == spdlog::level::err &&
+        logged += line.function == "TranslateReportBody" && line.level == spdlog::level::err &&
                   line.text.rfind("build report failed, [json.exception.type_error.316]", 0) == 0;
     }
     EXPECT_EQ(logged, 1);
+}
+
+TEST_F(TranslateReport, ReportsHandedOverAroundCloseAreAllSentInOrder) {
+    // Long translations keep the worker building while Close stops it, so most
+    // of these are still queued then.
+    const std::wstring longText(1 << 18, L'\x5B57');
+    std::vector<std::string> logIds;
+    LexoriaSource task;
+    for (int i = 0; i < 6; ++i) {
+        task.logId = "before-" + std::to_string(i);
+        logIds.push_back(task.logId);
+        Manager().TranslateEnd(task, {Line("src", longText)});
+    }
+    Manager().Close();
+    task.logId = "after";
+    logIds.push_back(task.logId);
+    Manager().TranslateEnd(task, {Line("src", L"x")});
+
+    const json reports = Reports(logIds.size());
+    ASSERT_EQ(reports.size(), logIds.size());
+    const std::string trans = "\\\"trans\\\":\\\"" + sm::ToUtf8(longText) + "\\\"";
+    for (size_t i = 0; i < logIds.size(); ++i) {
+        const std::string body = reports[i]["body"];
+        EXPECT_NE(body.find("\"logId\":\"" + logIds[i] + "\""), std::string::npos) << i;
+        if (i + 1 < logIds.size()) {
+            EXPECT_NE(body.find(trans), std::string::npos) << i;
+        }
+    }
 }
 
 TEST_F(TranslateReport, FailedTransferIsLoggedOnce) {
