@@ -39,19 +39,45 @@ size_t CharacterAt(std::wstring_view text, size_t at, size_t& bytes) {
     return 1;
 }
 
-// The UTF-8 length of `text`, and in `kept` the code units of its longest
-// prefix of whole characters that takes at most `limit` bytes.
-size_t Utf8Length(std::wstring_view text, size_t limit, size_t& kept) {
+// The UTF-8 bytes that the code unit at `p` stands for: the one, two or three
+// bytes of a character of its own, one for the high half of a surrogate pair
+// (the pair makes one four-byte character). p[1] must be readable.
+unsigned UnitBytes(const wchar_t* p) {
+    const wchar_t c = p[0];
+    return 1 + (c >= 0x80) + (c >= 0x800) - 2 * (IsHighSurrogate(c) & IsLowSurrogate(p[1]));
+}
+
+// The UTF-8 length of `text`, in one branch-free pass: quoting a text of
+// megabytes must not cost much more than reading it. Blocks of a fixed size
+// let the compiler add up several code units at once.
+size_t Utf8Length(std::wstring_view text) {
+    if (text.empty()) return 0;
+    constexpr size_t kBlock = 64;
+    const wchar_t* p = text.data();
+    const size_t last = text.size() - 1;
     size_t total = 0;
-    kept = text.size();
+    size_t at = 0;
+    for (; at + kBlock <= last; at += kBlock) {
+        unsigned block = 0;
+        for (size_t k = 0; k < kBlock; ++k) block += UnitBytes(p + at + k);
+        total += block;
+    }
+    for (; at < last; ++at) total += UnitBytes(p + at);
+    return total + 1 + (p[last] >= 0x80) + (p[last] >= 0x800);
+}
+
+// The code units of the longest prefix of whole characters of `text` that
+// takes at most `limit` bytes in UTF-8.
+size_t KeptUnits(std::wstring_view text, size_t limit) {
+    size_t bytes = 0;
     for (size_t at = 0; at < text.size();) {
-        size_t bytes = 0;
-        const size_t units = CharacterAt(text, at, bytes);
-        if (total + bytes > limit && kept == text.size()) kept = at;
-        total += bytes;
+        size_t size = 0;
+        const size_t units = CharacterAt(text, at, size);
+        if (bytes + size > limit) return at;
+        bytes += size;
         at += units;
     }
-    return total;
+    return text.size();
 }
 
 }  // namespace
@@ -64,10 +90,9 @@ std::string LogText(std::string_view text, size_t limit) {
 }
 
 std::string LogText(std::wstring_view text, size_t limit) {
-    size_t kept = 0;
-    const size_t total = Utf8Length(text, limit, kept);
+    const size_t kept = KeptUnits(text, limit);
     std::string out = ToUtf8(std::wstring(text.substr(0, kept)));
-    if (kept < text.size()) out += "...(cut, " + std::to_string(total) + " bytes in all)";
+    if (kept < text.size()) out += "...(cut, " + std::to_string(Utf8Length(text)) + " bytes in all)";
     return out;
 }
 
