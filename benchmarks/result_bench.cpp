@@ -7,7 +7,8 @@
 // - an answer of one block whose translation is 1 MB and 8 MB of UTF-8 text,
 //   drawn by each of the four label builders: the handler plus the repaint,
 //   logged to the program's log file as the program logs, and once more with
-//   the log off (the labels' own share).
+//   the log off (the labels' own share); the report of the translation is
+//   handed to the account thread, which builds it meanwhile.
 // Prints ratios; goals: capture within 2x of the floor, 50 labels well under
 // 16 ms, a huge answer under 100 ms and its cost no more than 8x from 1 MB to 8 MB.
 //   scripts/xvfb-run-private scripts/wine-test build/benchmarks/result_bench.exe [rounds]
@@ -31,10 +32,12 @@
 #include "config/config_manager.h"
 #include "duilib/UIlib.h"
 #include "logic/user_manager.h"
+#include "logic/user_report.h"
 #include "ui/main_utils.h"
 #include "ui/result_clip_image.h"
 #include "ui/result_messages.h"
 #include "ui/result_wnd.h"
+#include "utils/sm_log_text.h"
 
 namespace {
 
@@ -168,15 +171,33 @@ double HugeOnce(ResultWnd& result, const HugeCase& c, const std::wstring& text, 
     return Ms(Clock::now() - start);
 }
 
-// The per-translation report alone, which the handler builds on its thread.
-double ReportOnce(const std::wstring& text) {
+// The per-translation report alone: what the handler spends handing it to the
+// account thread, and what that thread spends building its body.
+double ReportOnce(const std::wstring& text, double& build) {
     LexoriaSource task;
     std::vector<LexoriaResult> lines(1);
     lines[0].src = "source";
     lines[0].dst = text;
     const auto start = Clock::now();
     sm::Singleton<UserManager>::Instance()->TranslateEnd(task, lines);
-    return Ms(Clock::now() - start);
+    const double handOver = Ms(Clock::now() - start);
+    TranslateReport report;
+    report.ok = true;
+    report.lines.emplace_back(lines[0].src, lines[0].dst);
+    std::string body;
+    const auto built = Clock::now();
+    TranslateReportBody(report, body);
+    build = Ms(Clock::now() - built);
+    return handOver;
+}
+
+// The handler's log line quotes the translation cut to a few KiB.
+double LogQuoteOnce(const std::wstring& text) {
+    const auto start = Clock::now();
+    const std::string quoted = sm::LogText(text);
+    const double ms = Ms(Clock::now() - start);
+    if (quoted.size() > 2 * sm::kLogTextLimit) std::printf("log quote too long: %zu bytes\n", quoted.size());
+    return ms;
 }
 
 void HugeAnswers(ResultWnd& result, int rounds) {
@@ -189,16 +210,26 @@ void HugeAnswers(ResultWnd& result, int rounds) {
     };
     const std::wstring texts[2] = {HugeTranslation(1 << 20), HugeTranslation(8 << 20)};
     const char* names[2] = {"1 MB", "8 MB"};
-    double report[2];
+    double report[2], build[2], quote[2];
     for (int size = 0; size < 2; ++size) {
-        std::vector<double> reports;
-        for (int i = 0; i < rounds; ++i) reports.push_back(ReportOnce(texts[size]));
+        std::vector<double> reports, builds, quotes;
+        for (int i = 0; i < rounds; ++i) {
+            double built = 0;
+            reports.push_back(ReportOnce(texts[size], built));
+            builds.push_back(built);
+            quotes.push_back(LogQuoteOnce(texts[size]));
+        }
         report[size] = Median(reports);
+        build[size] = Median(builds);
+        quote[size] = Median(quotes);
     }
     std::printf("one block of the %ldx%ld region, a translation of 1 MB (%zu code units) and 8 MB (%zu);\n", w, h,
                 texts[0].size(), texts[1].size());
-    std::printf("the handler builds the per-translation report first: %.2f ms at 1 MB, %.2f ms at 8 MB\n", report[0],
-                report[1]);
+    std::printf("the handler hands the per-translation report over first: %.2f ms at 1 MB, %.2f ms at 8 MB\n",
+                report[0], report[1]);
+    std::printf("(the account thread then builds its body: %.2f ms at 1 MB, %.2f ms at 8 MB)\n", build[0], build[1]);
+    std::printf("the log line's quote of the translation (in the handler): %.2f ms at 1 MB, %.2f ms at 8 MB\n",
+                quote[0], quote[1]);
     for (const bool logged : {true, false}) {
         spdlog::set_level(logged ? spdlog::level::info : spdlog::level::off);
         std::printf("%s\n", logged ? "logged to the program's log:" : "log off:");
@@ -228,6 +259,10 @@ void HugeAnswers(ResultWnd& result, int rounds) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     if (!InitLog()) return 1;  // answers are logged as the program logs them
+    // The reports go to the account thread, as in the program (the HTTP client
+    // is not started: they stay queued there, unsent).
+    UserManager& users = *sm::Singleton<UserManager>::Instance();
+    if (!users.Open()) return 1;
     DuiLib::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
     DuiLib::CPaintManagerUI::SetResourcePath((DuiLib::CPaintManagerUI::GetInstancePath() + L"resource").GetData());
     ResultWnd result;
@@ -249,5 +284,6 @@ int main(int argc, char** argv) {
                 Median(g_handler));
     HugeAnswers(result, std::max(1, rounds / 3));
     result.Shutdown(0);
+    users.Close();
     return 0;
 }
