@@ -56,8 +56,7 @@ bool UserPhone::ParseRequestCode(const std::string& reply, std::wstring& error) 
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         if (!envelope.code.Is(0)) {
             // The log takes the server's own text, the box the ANSI one.
-            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(),
-                        sm::LogText(envelope.msg));
+            SM_LOG_WARN("request code refused, code {}, msg {}", envelope.code.Text(), sm::LogText(envelope.msg));
             error = sm::ToWString(sm::ToUnicode(envelope.msg));
             return false;
         }
@@ -98,8 +97,7 @@ bool UserPhone::ParseAccessToken(const std::string& reply, std::string& token, s
     try {
         const sm::ApiReply envelope = sm::ReadApiReply(reply);
         if (!envelope.code.Is(0)) {
-            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(),
-                        sm::LogText(envelope.msg));
+            SM_LOG_WARN("parse access token failed, code {}, msg {}", envelope.code.Text(), sm::LogText(envelope.msg));
             error = sm::ToWString(sm::ToUnicode(envelope.msg));
             return false;
         }

@@ -52,16 +52,6 @@ constexpr RECT kRegion{kTextAt.x + 10, kTextAt.y + 10, kTextAt.x + kTextSize.cx 
 const char kCaptureLine[] = "current dpi is";
 const char kIgnoredLine[] = "hotkey ignored while a modal window is open";
 
-// Visible top-level windows of the class, in any process.
-int VisibleWindows(LPCWSTR windowClass) {
-    int n = 0;
-    for (HWND w = ::FindWindowExW(nullptr, nullptr, windowClass, nullptr); w;
-         w = ::FindWindowExW(nullptr, w, windowClass, nullptr)) {
-        n += ::IsWindowVisible(w) ? 1 : 0;
-    }
-    return n;
-}
-
 bool HasRequest(const nlohmann::json& requests, const std::string& path, const std::string& part = "") {
     for (const auto& r : requests) {
         if (r["path"] != path) continue;
@@ -236,12 +226,12 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     road::WaitUntil(
         [&] {
             const std::string log = program.Log();
-            return Count(log, kIgnoredLine) == 2 || VisibleWindows(kRegionClass) > 1 ||
+            return Count(log, kIgnoredLine) == 2 || ui_test::VisibleWindows(kRegionClass) > 1 ||
                    Count(log, kCaptureLine) > captures;
         },
         10000);
     road::Screenshot("road-8-overlay");
-    EXPECT_EQ(VisibleWindows(kRegionClass), 1) << "a second overlay opened over the first";
+    EXPECT_EQ(ui_test::VisibleWindows(kRegionClass), 1) << "a second overlay opened over the first";
     EXPECT_EQ(Count(program.Log(), kCaptureLine), captures) << "a capture was made over the overlay";
     EXPECT_EQ(Count(program.Log(), kIgnoredLine), 2) << program.Log();
     ASSERT_TRUE(sm_test::XKeys(L"Escape"));

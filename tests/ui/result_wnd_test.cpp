@@ -635,16 +635,6 @@ TEST_F(ResultWndTest, HotKeysWorkInFloatModeOnly) {
 const wchar_t kOverlayClass[] = L"sunmere_main_region_wnd";
 const wchar_t kBoxClass[] = L"sunmere_common_msgbox_wnd";
 
-// Visible top-level windows of the class.
-int VisibleWindows(LPCWSTR windowClass) {
-    int n = 0;
-    for (HWND w = ::FindWindowExW(nullptr, nullptr, windowClass, nullptr); w;
-         w = ::FindWindowExW(nullptr, w, windowClass, nullptr)) {
-        n += ::IsWindowVisible(w) ? 1 : 0;
-    }
-    return n;
-}
-
 // A real click of `button` (MOUSEEVENTF_LEFTDOWN or MOUSEEVENTF_RIGHTDOWN) at a screen point.
 void ClickAt(POINT at, DWORD button) {
     dui_test::MoveMouse(at);
@@ -691,8 +681,8 @@ TEST_F(ResultWndTest, TriggersDoNothingWhileABoxIsOpen) {
         ClickAt(onBall, MOUSEEVENTF_LEFTDOWN);
         ::Sleep(100);
         ClickAt(onBall, MOUSEEVENTF_RIGHTDOWN);
-        sm_test::WaitUntil([&] { return allIgnored() || VisibleWindows(kBoxClass) > 1 || regionOpened > 0; });
-        boxes = VisibleWindows(kBoxClass);
+        sm_test::WaitUntil([&] { return allIgnored() || ui_test::VisibleWindows(kBoxClass) > 1 || regionOpened > 0; });
+        boxes = ui_test::VisibleWindows(kBoxClass);
         return boxes == 1 && ui_test::ClickControl(caller, box, L"close") && ui_test::WaitGone(box);
     });
     result_->Translate();

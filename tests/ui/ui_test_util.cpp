@@ -77,6 +77,15 @@ bool WaitGone(HWND hwnd, int maxMs) {
     return false;
 }
 
+int VisibleWindows(LPCWSTR windowClass) {
+    int n = 0;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, windowClass, nullptr); w;
+         w = ::FindWindowExW(nullptr, w, windowClass, nullptr)) {
+        n += ::IsWindowVisible(w) ? 1 : 0;
+    }
+    return n;
+}
+
 POINT ControlCentre(const UiCaller& caller, HWND hwnd, LPCWSTR name) {
     POINT centre = {-1, -1};
     caller.Call([&] {

@@ -50,6 +50,8 @@ class UiCaller {
 HWND WaitForWindow(LPCWSTR windowClass, int maxMs = 5000);
 // Waits (without pumping) until the window is gone.
 bool WaitGone(HWND hwnd, int maxMs = 5000);
+// Visible top-level windows of the class, in any process.
+int VisibleWindows(LPCWSTR windowClass);
 // Screen centre of a named control of a skinned window of the program, read
 // on the UI thread through `caller`; {-1, -1} when there is no such control.
 POINT ControlCentre(const UiCaller& caller, HWND hwnd, LPCWSTR name);
