@@ -96,6 +96,22 @@ double CaptureOnce(ResultWnd& result) {
     return Ms(Clock::now() - start);
 }
 
+// One answer from a window with no labels left: the handler of the answer
+// (`handler`) and, returned, the handler with the repaint of the whole window.
+double DrawAnswer(ResultWnd& result, LexoriaSource& task, std::vector<LexoriaResult>& lines, double& handler) {
+    ::SendMessageW(result.GetHWND(), WM_KEYUP, VK_ESCAPE, 0);  // no labels left
+    ::ShowWindow(result.GetHWND(), SW_SHOWNOACTIVATE);
+    ::UpdateWindow(result.GetHWND());
+    const auto start = Clock::now();
+    ::SendMessageW(result.GetHWND(), WM_TRANSLATE_OK, reinterpret_cast<WPARAM>(&task),
+                   reinterpret_cast<LPARAM>(&lines));
+    handler = Ms(Clock::now() - start);
+    result.PaintManager().UpdateLayout();
+    ::RedrawWindow(result.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::GdiFlush();
+    return Ms(Clock::now() - start);
+}
+
 std::vector<double> g_handler;  // the message handler alone, of each LabelsOnce
 
 double LabelsOnce(ResultWnd& result) {
@@ -110,17 +126,10 @@ double LabelsOnce(ResultWnd& result) {
         lines[i].vertical = i % 10 == 9;
         if (lines[i].vertical) lines[i].rect = RECT{x, y, x + 24, y + 36};
     }
-    ::SendMessageW(result.GetHWND(), WM_KEYUP, VK_ESCAPE, 0);  // no labels left
-    ::ShowWindow(result.GetHWND(), SW_SHOWNOACTIVATE);
-    ::UpdateWindow(result.GetHWND());
-    const auto start = Clock::now();
-    ::SendMessageW(result.GetHWND(), WM_TRANSLATE_OK, reinterpret_cast<WPARAM>(&task),
-                   reinterpret_cast<LPARAM>(&lines));
-    g_handler.push_back(Ms(Clock::now() - start));
-    result.PaintManager().UpdateLayout();
-    ::RedrawWindow(result.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    ::GdiFlush();
-    return Ms(Clock::now() - start);
+    double handler = 0;
+    const double total = DrawAnswer(result, task, lines, handler);
+    g_handler.push_back(handler);
+    return total;
 }
 
 // The remote settings' paragraph flag, as the API server sends it.
@@ -158,17 +167,7 @@ double HugeOnce(ResultWnd& result, const HugeCase& c, const std::wstring& text, 
     lines[0].rect = c.block;
     lines[0].vertical = c.vertical;
     SetParagraphs(c.paragraphs);
-    ::SendMessageW(result.GetHWND(), WM_KEYUP, VK_ESCAPE, 0);  // no labels left
-    ::ShowWindow(result.GetHWND(), SW_SHOWNOACTIVATE);
-    ::UpdateWindow(result.GetHWND());
-    const auto start = Clock::now();
-    ::SendMessageW(result.GetHWND(), WM_TRANSLATE_OK, reinterpret_cast<WPARAM>(&task),
-                   reinterpret_cast<LPARAM>(&lines));
-    handler = Ms(Clock::now() - start);
-    result.PaintManager().UpdateLayout();
-    ::RedrawWindow(result.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    ::GdiFlush();
-    return Ms(Clock::now() - start);
+    return DrawAnswer(result, task, lines, handler);
 }
 
 // The per-translation report alone: what the handler spends handing it to the

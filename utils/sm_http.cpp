@@ -310,7 +310,7 @@ bool Http::OpenUrlWithDefaultBrowser(const std::string& url) {
     if (!IsWebUrl(wide)) {
         // The shell would start a program for a path and any handler for
         // another scheme: an address from a server must not do that.
-        SM_LOG_WARN("url {} is not an http or https address, not opened", LogText(ToUtf8(wide)));
+        SM_LOG_WARN("url {} is not an http or https address, not opened", LogText(wide));
         return false;
     }
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), L"", nullptr, SW_SHOW);
