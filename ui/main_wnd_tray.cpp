@@ -8,12 +8,15 @@
 #include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
 #include "ui/tray_menu_retry.h"
+#include "utils/sm_curl_transfers.h"
 #include "utils/sm_log.h"
 
 namespace {
 
 constexpr UINT kTrayIconId = 3;
 constexpr wchar_t kTrayTip[] = L"森湄翻译器";
+// libcurl looks at the stop between waits of at most a second.
+constexpr unsigned long kExitTransfersWaitMs = 3000;
 
 }  // namespace
 
@@ -159,6 +162,10 @@ void MainWnd::TrayMenu() {
         // Float mode's hot-key ids are global atoms, which outlive the
         // process: give them back before it ends.
         sm::Singleton<ResultWnd>::Instance()->End();
+        // Transfers in flight end first, each on its own thread: a socket
+        // whose wait the process's end cuts short is left to the system (under
+        // Wine its server keeps polling it for as long as it runs).
+        sm::CurlStopTransfers(kExitTransfersWaitMs);
         ::PostQuitMessage(0);
         ::ExitProcess(0);
     }

@@ -5,8 +5,17 @@
 #include <map>
 #include <mutex>
 
+#include "utils/sm_curl_transfers.h"
 #include "utils/sm_log.h"
 #include "utils/sm_trust_store.h"
+
+void CurlEasyDeleter::operator()(CURL* handle) const {
+    // Once the transfer has returned none of its sockets has a wait pending:
+    // cleaning up from here on closes them safely, even when the process ends
+    // meanwhile.
+    sm::CurlUntrackTransfer(handle);
+    curl_easy_cleanup(handle);
+}
 
 bool CurlListAppend(CurlList& list, const std::string& line) {
     curl_slist* grown = curl_slist_append(list.get(), line.c_str());
@@ -100,5 +109,6 @@ CURLcode CurlSetCommonOptions(CURL* handle, const CurlTransferOptions& options) 
     SetOption(handle, rc, CURLOPT_SSL_CTX_DATA, "CURLOPT_SSL_CTX_DATA", static_cast<void*>(trust));
     if (trust->share) SetOption(handle, rc, CURLOPT_SHARE, "CURLOPT_SHARE", trust->share);
     SetOption(handle, rc, CURLOPT_VERBOSE, "CURLOPT_VERBOSE", options.verbose ? 1L : 0L);
+    if (rc == CURLE_OK) rc = sm::CurlTrackTransfer(handle);
     return rc;
 }

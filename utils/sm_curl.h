@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+// Cleans the handle up; a transfer in flight (sm_curl_transfers.h) no longer
+// counts from here.
 struct CurlEasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const;
 };
 struct CurlListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -30,6 +32,8 @@ struct CurlTransferOptions {
 // Sets the options shared by every transfer: no signals, the time-outs, and
 // TLS with the peer's certificate and host name verified against the
 // process's shared trust store (sm::SharedTrustStore) for the options' CA
-// file; TLS sessions are resumed among transfers with the same CA file. A
-// failing option is logged by name and its code returned.
+// file; TLS sessions are resumed among transfers with the same CA file. The
+// transfer counts among those in flight until its handle is cleaned up, and
+// ends when they are stopped (sm::CurlStopTransfers). A failing option is
+// logged by name and its code returned.
 CURLcode CurlSetCommonOptions(CURL* handle, const CurlTransferOptions& options);

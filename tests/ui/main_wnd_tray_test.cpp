@@ -2,7 +2,7 @@
 // added with, the double click that brings the window back and ends float
 // mode, the menu on the context-menu event (dismissed: nothing changes; lost
 // to another program after a while: not opened again), and "退出", which ends
-// the process (in a child process).
+// the process (in a child process), ending the transfers in flight first.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -16,6 +16,7 @@
 
 #include "logic/resource_ids.h"
 #include "tests/support/child_process.h"
+#include "tests/support/standin.h"
 #include "tests/support/test_files.h"
 #include "tests/support/x_input.h"
 #include "tests/ui/main_wnd_test_util.h"
@@ -23,6 +24,7 @@
 #include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
 #include "ui/tray_menu_retry.h"
+#include "utils/sm_curl.h"
 
 namespace {
 
@@ -30,8 +32,11 @@ using ui_test::Config;
 using ui_test::Main;
 
 const wchar_t kExitChild[] = L"SUNMERE_TEST_TRAY_EXIT_CHILD";
+const wchar_t kExitTransferChild[] = L"SUNMERE_TEST_TRAY_EXIT_TRANSFER_CHILD";
 
 std::wstring ChildWindowFile() { return sm::ExeDir() + L"\\tray_child_window.txt"; }
+// What the child's transfer returned, written once its handle was cleaned up.
+std::wstring TransferOutcomeFile() { return sm::ExeDir() + L"\\tray_child_transfer.txt"; }
 
 class MainWndTrayTest : public ::testing::Test {
   protected:
@@ -192,6 +197,53 @@ TEST_F(MainWndTrayTest, ChildExitFromTheMenu) {
     dui_test::PumpUntil([] { return false; }, 20000);
     ADD_FAILURE() << "the process did not end";
     std::exit(3);
+}
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+// Child: a transfer waits for a reply that the stand-in holds back for 10 s
+// when "退出" is chosen. The transfer's thread writes what libcurl returned
+// before its handle is cleaned up; a process ending at once never lets it.
+TEST_F(MainWndTrayTest, ChildExitWithATransferInFlight) {
+    if (!sm_test::InTestChild(kExitTransferChild)) GTEST_SKIP() << "child only";
+    const std::string url = sm_test::StandInUrl() + "/slow";
+    std::thread transfer([url] {
+        CurlEasy curl(curl_easy_init());
+        if (!curl) return;
+        CURLcode rc = CurlSetCommonOptions(curl.get(), {5000, 30000, "", false});
+        curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &Discard);
+        if (rc == CURLE_OK) rc = curl_easy_perform(curl.get());
+        sm_test::WriteFileBytes(TransferOutcomeFile(), std::to_string(static_cast<int>(rc)));
+    });
+    transfer.detach();
+    // The request has reached the stand-in, which holds its answer back.
+    ASSERT_TRUE(dui_test::PumpUntil([] { return sm_test::StandInRequests().size() == 1; }, 20000));
+    HWND hwnd = ui_test::OpenMain();
+    ASSERT_TRUE(hwnd);
+    std::thread driver([] {
+        if (!WaitForMenu()) return;
+        dui_test::Key(VK_DOWN);
+        dui_test::Key(VK_RETURN);
+    });
+    driver.detach();
+    ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_CONTEXTMENU, 3));
+    dui_test::PumpUntil([] { return false; }, 20000);
+    ADD_FAILURE() << "the process did not end";
+    std::exit(3);
+}
+
+TEST_F(MainWndTrayTest, ExitEndsTheTransfersInFlightFirst) {
+    if (sm_test::InTestChild(kExitTransferChild)) GTEST_SKIP() << "parent only";
+    ASSERT_TRUE(sm_test::StandInReset());
+    ASSERT_TRUE(sm_test::StandInScript(
+        {{"method", "GET"}, {"path", "/slow"}, {"times", 1}, {"delay_ms", 10000}, {"json", {{"code", 0}}}}));
+    sm_test::RemoveTree(TransferOutcomeFile());
+    EXPECT_EQ(sm_test::RunTestChild(kExitTransferChild, L"MainWndTrayTest.ChildExitWithATransferInFlight"), 0u);
+    // Ended by the exit, well before the stand-in's answer: aborted from the
+    // progress callback, on the transfer's own thread.
+    EXPECT_EQ(sm_test::ReadFileBytes(TransferOutcomeFile()),
+              std::to_string(static_cast<int>(CURLE_ABORTED_BY_CALLBACK)));
 }
 
 // The shell drops the icons of a window that is gone, so what the parent can
