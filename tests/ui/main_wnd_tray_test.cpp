@@ -180,13 +180,10 @@ TEST_F(MainWndTrayTest, AMenuCancelledAfterTheUserHadItOpenIsNotOpenedAgain) {
     EXPECT_TRUE(::IsWindow(hwnd));
 }
 
-// Child: the main window's menu, "退出" chosen with the keyboard. The process
-// ends inside the menu's handler, so reaching the end of the test fails it.
-TEST_F(MainWndTrayTest, ChildExitFromTheMenu) {
-    if (!sm_test::InTestChild(kExitChild)) GTEST_SKIP() << "child only";
-    HWND hwnd = ui_test::OpenMain();
-    ASSERT_TRUE(hwnd);
-    ASSERT_TRUE(sm_test::WriteFileBytes(ChildWindowFile(), std::to_string(reinterpret_cast<uintptr_t>(hwnd))));
+// In a child: opens the main window's menu and chooses "退出" with the
+// keyboard. The process ends inside the menu's handler, so coming back fails
+// the test (exit code 3).
+void ExitFromTheMenu(HWND hwnd) {
     std::thread driver([] {
         if (!WaitForMenu()) return;
         dui_test::Key(VK_DOWN);
@@ -197,6 +194,16 @@ TEST_F(MainWndTrayTest, ChildExitFromTheMenu) {
     dui_test::PumpUntil([] { return false; }, 20000);
     ADD_FAILURE() << "the process did not end";
     std::exit(3);
+}
+
+// Child: the main window's menu, "退出" chosen with the keyboard. The process
+// ends inside the menu's handler, so reaching the end of the test fails it.
+TEST_F(MainWndTrayTest, ChildExitFromTheMenu) {
+    if (!sm_test::InTestChild(kExitChild)) GTEST_SKIP() << "child only";
+    HWND hwnd = ui_test::OpenMain();
+    ASSERT_TRUE(hwnd);
+    ASSERT_TRUE(sm_test::WriteFileBytes(ChildWindowFile(), std::to_string(reinterpret_cast<uintptr_t>(hwnd))));
+    ExitFromTheMenu(hwnd);
 }
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -221,16 +228,7 @@ TEST_F(MainWndTrayTest, ChildExitWithATransferInFlight) {
     ASSERT_TRUE(dui_test::PumpUntil([] { return sm_test::StandInRequests().size() == 1; }, 20000));
     HWND hwnd = ui_test::OpenMain();
     ASSERT_TRUE(hwnd);
-    std::thread driver([] {
-        if (!WaitForMenu()) return;
-        dui_test::Key(VK_DOWN);
-        dui_test::Key(VK_RETURN);
-    });
-    driver.detach();
-    ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_CONTEXTMENU, 3));
-    dui_test::PumpUntil([] { return false; }, 20000);
-    ADD_FAILURE() << "the process did not end";
-    std::exit(3);
+    ExitFromTheMenu(hwnd);
 }
 
 TEST_F(MainWndTrayTest, ExitEndsTheTransfersInFlightFirst) {
