@@ -1,5 +1,7 @@
 #include "utils/sm_log_text.h"
 
+#include <windows.h>
+
 #include "utils/sm_string.h"
 
 namespace sm {
@@ -39,31 +41,12 @@ size_t CharacterAt(std::wstring_view text, size_t at, size_t& bytes) {
     return 1;
 }
 
-// The UTF-8 bytes that the code unit at `p` stands for: the one, two or three
-// bytes of a character of its own, one for the high half of a surrogate pair
-// (the pair makes one four-byte character). p[1] must be readable.
-unsigned UnitBytes(const wchar_t* p) {
-    const wchar_t c = p[0];
-    return 1 + (c >= 0x80) + (c >= 0x800) - 2 * (IsHighSurrogate(c) & IsLowSurrogate(p[1]));
-}
-
-// The UTF-8 length of `text`, in one branch-free pass: quoting a text of
-// megabytes must not cost much more than reading it. Blocks of a fixed size
-// let the compiler add up several code units at once.
+// The UTF-8 length of `text` as sm::ToUtf8 makes it, counted by the
+// conversion itself without writing anything.
 size_t Utf8Length(std::wstring_view text) {
-    if (text.empty()) return 0;
-    constexpr size_t kBlock = 64;
-    const wchar_t* p = text.data();
-    const size_t last = text.size() - 1;
-    size_t total = 0;
-    size_t at = 0;
-    for (; at + kBlock <= last; at += kBlock) {
-        unsigned block = 0;
-        for (size_t k = 0; k < kBlock; ++k) block += UnitBytes(p + at + k);
-        total += block;
-    }
-    for (; at < last; ++at) total += UnitBytes(p + at);
-    return total + 1 + (p[last] >= 0x80) + (p[last] >= 0x800);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
 // The code units of the longest prefix of whole characters of `text` that
