@@ -39,6 +39,17 @@ char32_t Combine(wchar_t high, wchar_t low) {
 // Neither side may be white space or of a script written without spaces.
 bool Spaced(char32_t c) { return c != 0 && !LexoriaIsSpace(c) && !LexoriaIsUnspaced(c); }
 
+constexpr wchar_t kSoftHyphen = 0x00AD;
+
+bool IsHyphen(wchar_t c) { return c == L'-' || c == 0x2010 || c == 0x2011; }
+
+// A hyphen right after the end of a word: the word goes on in the next line.
+// A hyphen after white space, or alone, is a dash or a list's mark.
+bool EndsInWordBreak(const std::wstring& text) {
+    const size_t n = text.size();
+    return n >= 2 && IsHyphen(text[n - 1]) && !LexoriaIsSpace(static_cast<char32_t>(text[n - 2]));
+}
+
 }  // namespace
 
 bool LexoriaIsUnspaced(char32_t c) {
@@ -71,6 +82,11 @@ char32_t LexoriaLastCodePoint(const std::wstring& text) {
 }
 
 void LexoriaAppendLine(std::wstring& text, const std::wstring& line) {
-    if (Spaced(LexoriaLastCodePoint(text)) && Spaced(LexoriaFirstCodePoint(line))) text += L' ';
+    if (!text.empty() && text.back() == kSoftHyphen) {
+        // Invisible but where the word was broken: it goes, the word is joined.
+        text.pop_back();
+    } else if (!EndsInWordBreak(text) && Spaced(LexoriaLastCodePoint(text)) && Spaced(LexoriaFirstCodePoint(line))) {
+        text += L' ';
+    }
     text += line;
 }

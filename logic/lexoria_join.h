@@ -1,7 +1,8 @@
 #pragma once
 // Joining the recognised lines of one paragraph into one text: scripts that
 // separate words with spaces get one space between two lines, Chinese and
-// Japanese are joined as they are.
+// Japanese are joined as they are, and a word broken at a line's end with a
+// hyphen is joined again.
 
 #include <string>
 
@@ -17,5 +18,9 @@ char32_t LexoriaFirstCodePoint(const std::wstring& text);
 char32_t LexoriaLastCodePoint(const std::wstring& text);
 // Appends `line` to the paragraph text so far, with one ASCII space between
 // them when the text ends and the line begins with characters that are
-// neither white space nor of a script written without spaces.
+// neither white space nor of a script written without spaces. A text that
+// ends in a word broken with a hyphen (U+002D, U+2010, U+2011 after a
+// character that is not white space) takes the line with no space, its hyphen
+// kept ("well-" + "known" gives "well-known"); a final soft hyphen (U+00AD)
+// is dropped and the line joined with no space.
 void LexoriaAppendLine(std::wstring& text, const std::wstring& line);

@@ -58,6 +58,16 @@ TEST(LexoriaJoin, AppendsALineWithASpaceOnlyBetweenSpacedScripts) {
          L"\xD840\xDC00"
          L"a"},
         {L"\xD83D\xDC4D", L"ok", L"\xD83D\xDC4D ok"},
+        {L"infor-", L"mation", L"infor-mation"},
+        {L"well\x2010", L"known", L"well\x2010known"},
+        {L"non\x2011", L"stop", L"non\x2011stop"},
+        {L"infor\x00AD", L"mation", L"information"},
+        {L"\x00AD", L"a", L"a"},
+        {L"森湄\x00AD", L"翻译", L"森湄翻译"},
+        {L"a -", L"b", L"a - b"},
+        {L"a\t-", L"b", L"a\t- b"},
+        {L"-", L"b", L"- b"},
+        {L"森-", L"b", L"森-b"},
         {L"", L"first", L"first"},
         {L"last", L"", L"last"},
     };

@@ -133,6 +133,16 @@ TEST(LexoriaParagraph, JoinsLinesAsTheirScriptsAreWritten) {
         {"Korean", {"어제 형이", "노란 개를 샀다."}, "어제 형이 노란 개를 샀다.", false},
         {"mixed", {"我买了一只big", "yellow狗，", "named Max", "。"}, "我买了一只big yellow狗，named Max。", false},
         {"a line ending in a space", {"a big ", "yellow dog"}, "a big yellow dog", false},
+        // A word broken with a hyphen is joined again, the hyphen kept.
+        {"a word broken with a hyphen", {"The infor-", "mation is here."}, "The infor-mation is here.", false},
+        {"a compound broken at its hyphen", {"a well-", "known fact"}, "a well-known fact", false},
+        {"a broken word with U+2010", {"self‐", "evident"}, "self‐evident", false},
+        {"a broken word with U+2011", {"non‑", "stop"}, "non‑stop", false},
+        // The invisible soft hyphen goes.
+        {"a word broken at a soft hyphen", {"The infor\xC2\xAD", "mation"}, "The information", false},
+        // A hyphen after a space is a dash, one alone a list's mark.
+        {"a dash at a line's end", {"big -", "yellow dog"}, "big - yellow dog", false},
+        {"a list's mark", {"-", "yellow dog"}, "- yellow dog", false},
         {"vertical Chinese from the right", {"今天天气很好", "我们去公园"}, "今天天气很好我们去公园", true},
     };
     for (const Case& c : cases) {
