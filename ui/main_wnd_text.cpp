@@ -6,6 +6,9 @@
 namespace {
 
 bool IsControl(wchar_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+// The embeddings, overrides and isolates of bidirectional text: shown, they
+// could reverse the label or hide what stands after them.
+bool IsBidiFormat(wchar_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
 bool IsLineSpace(wchar_t c) { return c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r'; }
 
 // Length of the control sequence introduced by "escape [" at `at`: its
@@ -30,7 +33,7 @@ std::wstring VisibleText(const std::wstring& text) {
             i += ControlSequenceLength(text, i) - 1;
         } else if (IsLineSpace(c)) {
             gap = true;
-        } else if (!IsControl(c)) {
+        } else if (!IsControl(c) && !IsBidiFormat(c)) {
             if (gap && !out.empty()) out += L' ';
             out += c;
             gap = false;

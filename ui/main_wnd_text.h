@@ -7,7 +7,8 @@
 #include <vector>
 
 // A text from the server (nickname, notice title) as a one-line label shows
-// it: control characters are not shown. A terminal's colour sequence
+// it: control characters and the format characters of bidirectional text
+// (embeddings, overrides, isolates) are not shown. A terminal's colour sequence
 // (escape, "[", parameters, a final letter) goes whole; a run of line breaks
 // and tabs between two shown characters becomes one space.
 std::wstring VisibleText(const std::wstring& text);

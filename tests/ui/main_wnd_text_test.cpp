@@ -39,6 +39,27 @@ TEST(MainWndText, ControlCharactersOfTheServersTextsAreNotShown) {
         {L"\r\n name \n", L" name "},  // spaces stay; breaks at the ends go
         {L"a\n\x01\nb", L"a b"},
         {L"\U0001F600 ok", L"\U0001F600 ok"},
+        // Bidirectional embeddings, overrides and isolates go: a name shown
+        // reversed, or a title hiding its end.
+        {L"\x202E"
+         L"resU",
+         L"resU"},
+        {L"a\x202A"
+         L"b\x202B"
+         L"c\x202C"
+         L"d\x202D"
+         L"e",
+         L"abcde"},
+        {L"\x2066"
+         L"a\x2067"
+         L"b\x2068"
+         L"c\x2069",
+         L"abc"},
+        {L"\x2065"
+         L"a\x206A",
+         L"\x2065"
+         L"a\x206A"},                                                // their neighbours stay
+        {L"\x05E9\x05DC\x05D5\x05DD", L"\x05E9\x05DC\x05D5\x05DD"},  // right-to-left letters stay
     };
     for (const auto& c : cases) EXPECT_EQ(VisibleText(c.text), c.shown) << sm::ToUtf8(c.text);
 }
