@@ -94,8 +94,12 @@ void SettleAfterShellClick() {
 }
 
 // Set while the tray menu is open when a window of this thread is told to
-// cancel its modes (WM_CANCELMODE), which ends the menu.
+// cancel its modes (WM_CANCELMODE). Told to the menu's owner, it ends the
+// menu; told to the foreground window in float mode, the float ball, it does
+// not, and the menu stays open for the user.
 thread_local bool t_modesCancelled = false;
+// Set when the menu's loop takes a key or a mouse button from the user.
+thread_local bool t_userInput = false;
 
 LRESULT CALLBACK NoteCancelMode(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_CANCELMODE) {
@@ -104,15 +108,46 @@ LRESULT CALLBACK NoteCancelMode(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// The menu's command, or 0; `cancelled` tells whether a WM_CANCELMODE ended it.
-UINT TrackMenu(HMENU popup, POINT pt, HWND owner, bool& cancelled) {
+bool IsUserInput(UINT message) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT CALLBACK NoteMenuInput(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MENU && IsUserInput(reinterpret_cast<const MSG*>(lParam)->message)) t_userInput = true;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct MenuEnd {
+    UINT command = 0;        // the chosen command, or 0
+    bool cancelled = false;  // a window of this thread was told to cancel its modes
+    bool userInput = false;  // the user pressed a key or a mouse button in it
+};
+
+MenuEnd TrackMenu(HMENU popup, POINT pt, HWND owner) {
     t_modesCancelled = false;
-    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteCancelMode, nullptr, ::GetCurrentThreadId());
-    const UINT command = static_cast<UINT>(
+    t_userInput = false;
+    HHOOK cancelHook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteCancelMode, nullptr, ::GetCurrentThreadId());
+    HHOOK inputHook = ::SetWindowsHookExW(WH_MSGFILTER, NoteMenuInput, nullptr, ::GetCurrentThreadId());
+    MenuEnd end;
+    end.command = static_cast<UINT>(
         ::TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pt.x, pt.y, owner, nullptr));
-    if (hook) ::UnhookWindowsHookEx(hook);
-    cancelled = t_modesCancelled;
-    return command;
+    if (inputHook) ::UnhookWindowsHookEx(inputHook);
+    if (cancelHook) ::UnhookWindowsHookEx(cancelHook);
+    end.cancelled = t_modesCancelled;
+    end.userInput = t_userInput;
+    return end;
 }
 
 }  // namespace
@@ -124,14 +159,14 @@ UINT MainWnd::RunTrayMenu(HMENU popup, POINT pt) {
         // window of this program is in the foreground: this one, or in float
         // mode, when it is hidden and cannot take the keyboard, the float ball.
         if (!::SetForegroundWindow(TrayMenuForeground())) SM_LOG_ERROR("SetForegroundWindow failed");
-        bool cancelled = false;
         const ULONGLONG openedAt = ::GetTickCount64();
-        command = TrackMenu(popup, pt, m_hWnd, cancelled);
+        const MenuEnd end = TrackMenu(popup, pt, m_hWnd);
         const auto openMs = static_cast<int64_t>(::GetTickCount64() - openedAt);
+        command = end.command;
         // The system switches to the next task only once the foreground
         // window has handled a message after the menu.
         ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
-        if (!TrayMenuOpensAgain(command, cancelled, openMs)) break;
+        if (!TrayMenuOpensAgain(end.command, end.cancelled, end.userInput, openMs)) break;
         SM_LOG_INFO("tray menu cancelled by the system after {} ms, opened again", openMs);
     }
     return command;

@@ -1,7 +1,8 @@
 // The main window's tray icon under Wine's system tray: the record it is
 // added with, the double click that brings the window back and ends float
-// mode, the menu on the context-menu event (dismissed: nothing changes; lost
-// to another program after a while: not opened again), and "退出", which ends
+// mode, the menu on the context-menu event (Escape at once: closed for good,
+// nothing changes; lost to another program after a while: not opened again),
+// and "退出", which ends
 // the process (in a child process), ending the transfers in flight first.
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -116,22 +118,79 @@ TEST_F(MainWndTrayTest, DoubleClickShowsTheMainWindowAndEndsFloatMode) {
     EXPECT_EQ(result.Float(), nullptr);
 }
 
-TEST_F(MainWndTrayTest, ContextMenuShowsTheMenuAndDismissingItChangesNothing) {
+// How the menus went: how many opened, and whether the last one had to be
+// ended by the test.
+struct Menus {
+    int opened = 0;
+    bool forced = false;
+};
+
+// Opens the main window's tray menu with `open` on a driver thread, runs
+// `act` there once the menu is shown, and counts the menus opened until the
+// menu's handler has returned. A menu still open `closeAfterMs` after `act`
+// is ended, so that the test cannot hang.
+Menus WatchMenus(HWND hwnd, const std::function<void()>& open, const std::function<void()>& act,
+                 int closeAfterMs = 5000) {
+    std::atomic<bool> shown{false};
+    std::atomic<bool> returned{false};
+    Menus menus;
+    std::thread driver([&] {
+        open();
+        HWND menu = WaitForMenu();
+        if (!menu) return;
+        ++menus.opened;
+        shown = true;
+        act();
+        for (int waited = 0; !returned && waited < 2 * closeAfterMs; waited += 20) {
+            HWND now = ui_test::WaitForWindow(L"#32768", 0);
+            if (now && now != menu) {
+                ++menus.opened;
+                menu = now;
+            }
+            if (now && waited >= closeAfterMs) {
+                menus.forced = true;
+                ::SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
+            }
+            ::Sleep(20);
+        }
+    });
+    // Evaluated again only once the menu's handler has returned.
+    EXPECT_TRUE(dui_test::PumpUntil([&] { return shown.load(); }, 20000));
+    returned = true;
+    driver.join();
+    return menus;
+}
+
+// In float mode, a right click on the icon on the X display and Escape on
+// the X keyboard as soon as the menu shows, as a user quick to change their
+// mind: the menu closes with the key and for good, though it closed within
+// the time in which the shell's late focus change opens it again, and though
+// that change told the foreground window, the ball, to cancel its modes.
+TEST_F(MainWndTrayTest, EscapeClosesTheMenuAtOnceAndForGood) {
+    ResultWnd& result = *sm::Singleton<ResultWnd>::Instance();
+    if (!::IsWindow(result.GetHWND())) result.Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW);
     HWND hwnd = ui_test::OpenMain();
     ASSERT_TRUE(hwnd);
-    std::atomic<bool> done{false};
-    HWND menu = nullptr;
-    std::thread driver([&] {
-        menu = WaitForMenu();
-        if (menu) dui_test::Key(VK_ESCAPE);
-        ui_test::WaitGone(menu);
-        done = true;
-    });
-    ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_CONTEXTMENU, 3));
-    EXPECT_TRUE(dui_test::PumpUntil([&] { return done.load(); }, 20000));
-    driver.join();
-    EXPECT_NE(menu, nullptr);
-    EXPECT_TRUE(::IsWindow(hwnd));
+    Main().ShowWindow(false, false);
+    result.Begin();
+    dui_test::Pump(100);
+    HWND ball = result.Float() ? result.Float()->GetHWND() : nullptr;
+    ASSERT_TRUE(ball);
+    const POINT icon = ui_test::TrayIconPoint();
+    ASSERT_GE(icon.x, 0) << "no notification area window";
+    bool pressed = false;
+    const Menus menus = WatchMenus(
+        hwnd, [&] { sm_test::XClick(icon, 3); },
+        [&] {
+            // The ball, not the menu's owner: the menu stays open.
+            ::SendMessageW(ball, WM_CANCELMODE, 0, 0);
+            pressed = sm_test::XKeys(L"Escape");
+        });
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(menus.opened, 1) << "the menu opened again after Escape";
+    EXPECT_FALSE(menus.forced) << "Escape did not close the menu";
+    EXPECT_EQ(ui_test::WaitForWindow(L"#32768", 0), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(ball));
     EXPECT_EQ(Main().TrayRecord().cbSize, 976u);
     EXPECT_TRUE(TrayHasIcon(hwnd));
 }
@@ -146,37 +205,16 @@ bool ShellTakesTheFocus() { return sm_test::RunOnX(L"xdotool search --name '^Win
 TEST_F(MainWndTrayTest, AMenuCancelledAfterTheUserHadItOpenIsNotOpenedAgain) {
     HWND hwnd = ui_test::OpenMain();
     ASSERT_TRUE(hwnd);
-    std::atomic<bool> shown{false};
-    std::atomic<bool> returned{false};
-    int menus = 0;
     bool focusMoved = false;
-    std::thread driver([&] {
-        HWND menu = WaitForMenu();
-        if (!menu) return;
-        ++menus;
-        shown = true;
-        // The user has the menu open, well past the shell's late focus change.
-        ::Sleep(static_cast<DWORD>(kTrayMenuShellCancelMs) + 1500);
-        focusMoved = ShellTakesTheFocus();
-        // A menu opened again is counted; one still open after five seconds
-        // is ended, so that the test cannot hang.
-        for (int waited = 0; !returned && waited < 10000; waited += 20) {
-            HWND open = ui_test::WaitForWindow(L"#32768", 0);
-            if (open && open != menu) {
-                ++menus;
-                menu = open;
-            }
-            if (open && waited >= 5000) ::SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
-            ::Sleep(20);
-        }
-    });
-    ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_CONTEXTMENU, 3));
-    // Evaluated again only once the menu's handler has returned.
-    EXPECT_TRUE(dui_test::PumpUntil([&] { return shown.load(); }, 20000));
-    returned = true;
-    driver.join();
+    const Menus menus = WatchMenus(
+        hwnd, [hwnd] { ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_CONTEXTMENU, 3)); },
+        [&] {
+            // The user has the menu open, well past the shell's late focus change.
+            ::Sleep(static_cast<DWORD>(kTrayMenuShellCancelMs) + 1500);
+            focusMoved = ShellTakesTheFocus();
+        });
     EXPECT_TRUE(focusMoved);
-    EXPECT_EQ(menus, 1) << "the menu opened again after the user had it open";
+    EXPECT_EQ(menus.opened, 1) << "the menu opened again after the user had it open";
     EXPECT_TRUE(::IsWindow(hwnd));
 }
 

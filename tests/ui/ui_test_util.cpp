@@ -86,6 +86,15 @@ int VisibleWindows(LPCWSTR windowClass) {
     return n;
 }
 
+POINT TrayIconPoint() {
+    HWND tray = ::FindWindowW(nullptr, L"Wine System Tray");
+    if (!tray) return POINT{-1, -1};
+    const int icon = ::GetSystemMetrics(SM_CXSMICON);
+    POINT centre{icon / 2 + 2, icon / 2 + 2};
+    ::ClientToScreen(tray, &centre);
+    return centre;
+}
+
 POINT ControlCentre(const UiCaller& caller, HWND hwnd, LPCWSTR name) {
     POINT centre = {-1, -1};
     caller.Call([&] {

@@ -52,6 +52,10 @@ HWND WaitForWindow(LPCWSTR windowClass, int maxMs = 5000);
 bool WaitGone(HWND hwnd, int maxMs = 5000);
 // Visible top-level windows of the class, in any process.
 int VisibleWindows(LPCWSTR windowClass);
+// The screen point of the program's icon in Wine's notification area window
+// ("Wine System Tray", its icons in a row from the client area's left);
+// {-1, -1} without that window.
+POINT TrayIconPoint();
 // Screen centre of a named control of a skinned window of the program, read
 // on the UI thread through `caller`; {-1, -1} when there is no such control.
 POINT ControlCentre(const UiCaller& caller, HWND hwnd, LPCWSTR name);
