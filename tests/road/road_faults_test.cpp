@@ -86,9 +86,10 @@ TEST(RoadFaultsTest, TheProgramStaysResponsiveShowsTheFailureAndEndsWithItsSetti
 
         ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"login"));
         HWND login = road::WaitVisible(L"sunmere_login_wnd");
-        ASSERT_NE(login, nullptr) << "no login window";
         const std::string shot = "fault-" + std::to_string(static_cast<int>(c.fault));
-        ASSERT_TRUE(road::SignInByPhone(login, L"13800138000", L"246810", shot + "-login"));
+        if (!login) road::Screenshot(shot + "-no-login");
+        ASSERT_NE(login, nullptr) << "no login window\n" << program.Log();
+        ASSERT_EQ(road::SignInByPhone(login, L"13800138000", L"246810", shot + "-login"), "");
         HWND box = road::WaitVisible(L"sunmere_common_msgbox_wnd", 30000);
         ASSERT_NE(box, nullptr) << "the failed login shows no box";
         road::Screenshot(shot + "-failed");

@@ -82,18 +82,7 @@ POINT SkinControlCentre(HWND hwnd, LPCWSTR skin, LPCWSTR name) {
 
 bool ClickSkinControl(HWND hwnd, LPCWSTR skin, LPCWSTR name) {
     POINT centre = SkinControlCentre(hwnd, skin, name);
-    if (centre.x < 0) return false;
-    dui_test::Click(centre);
-    return true;
-}
-
-POINT TrayIconPoint() {
-    HWND tray = ::FindWindowW(nullptr, L"Wine System Tray");
-    if (!tray) return POINT{-1, -1};
-    const int icon = ::GetSystemMetrics(SM_CXSMICON);
-    POINT centre{icon / 2 + 2, icon / 2 + 2};
-    ::ClientToScreen(tray, &centre);
-    return centre;
+    return centre.x >= 0 && sm_test::XClick(centre, 1);
 }
 
 std::vector<DWORD> ScreenPixels(const RECT& rc) {
@@ -200,14 +189,17 @@ bool WaitForEditFocus(HWND window) {
 
 }  // namespace
 
-bool SignInByPhone(HWND login, const std::wstring& phone, const std::wstring& code, const std::string& shot) {
-    if (!ClickSkinControl(login, L"login/ui.xml", L"phone") || !WaitForEditFocus(login) || !sm_test::XType(phone))
-        return false;
-    if (!ClickSkinControl(login, L"login/ui.xml", L"code") || !WaitForEditFocus(login) || !sm_test::XType(code))
-        return false;
-    if (!ClickSkinControl(login, L"login/ui.xml", L"agree")) return false;
+std::string SignInByPhone(HWND login, const std::wstring& phone, const std::wstring& code, const std::string& shot) {
+    if (!ClickSkinControl(login, L"login/ui.xml", L"phone")) return "no phone box to click";
+    if (!WaitForEditFocus(login)) return "the phone box took no keyboard focus";
+    if (!sm_test::XType(phone)) return "xdotool did not type the phone number";
+    if (!ClickSkinControl(login, L"login/ui.xml", L"code")) return "no code box to click";
+    if (!WaitForEditFocus(login)) return "the code box took no keyboard focus";
+    if (!sm_test::XType(code)) return "xdotool did not type the code";
+    if (!ClickSkinControl(login, L"login/ui.xml", L"agree")) return "no agreement box to click";
     Screenshot(shot);
-    return ClickSkinControl(login, L"login/ui.xml", L"login");
+    if (!ClickSkinControl(login, L"login/ui.xml", L"login")) return "no login button to click";
+    return "";
 }
 
 bool ConfirmBox(HWND box) {

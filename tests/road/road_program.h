@@ -27,13 +27,9 @@ bool WaitHidden(LPCWSTR windowClass, int maxMs = 10000);
 // driver builds the same skin at the window's client size. {-1, -1} when the
 // skin or the control is missing.
 POINT SkinControlCentre(HWND hwnd, LPCWSTR skin, LPCWSTR name);
-// A real click (SendInput) on that control; false when it cannot be placed.
+// A click on the X display on that control, as a user makes it; false when it
+// cannot be placed.
 bool ClickSkinControl(HWND hwnd, LPCWSTR skin, LPCWSTR name);
-
-// The screen point of the program's icon in Wine's notification area window
-// ("Wine System Tray", its icons in a row from the client area's left);
-// {-1, -1} without that window.
-POINT TrayIconPoint();
 
 // The screen's pixels in `rc` (screen coordinates), row by row, 0xRRGGBB.
 std::vector<DWORD> ScreenPixels(const RECT& rc);
@@ -76,8 +72,8 @@ extern const char* const kEnglish[2];
 extern const char* const kSpanish[2];
 // Types a phone number and a code into the login window, accepts the
 // agreement and presses its login button; the screenshot `shot` shows the
-// filled window.
-bool SignInByPhone(HWND login, const std::wstring& phone, const std::wstring& code, const std::string& shot);
+// filled window. "" when done, otherwise the step that failed.
+std::string SignInByPhone(HWND login, const std::wstring& phone, const std::wstring& code, const std::string& shot);
 // Clicks the box's own button and waits until the box is gone.
 bool ConfirmBox(HWND box);
 

@@ -79,18 +79,8 @@ bool PickComboItem(HWND main, LPCWSTR combo, int index) {
     if (!drop) return false;
     RECT rc{};
     ::GetWindowRect(drop, &rc);
-    dui_test::Click(POINT{(rc.left + rc.right) / 2, rc.top + 1 + index * kItemHeight + kItemHeight / 2});
-    return road::WaitHidden(kComboClass, 5000);
-}
-
-// A real left drag over `rc` in small steps.
-void Drag(const RECT& rc) {
-    dui_test::MoveMouse(POINT{rc.left, rc.top});
-    dui_test::LeftDown();
-    for (int step = 1; step <= 8; ++step) {
-        dui_test::MoveMouse(POINT{rc.left + (rc.right - rc.left) * step / 8, rc.top + (rc.bottom - rc.top) * step / 8});
-    }
-    dui_test::LeftUp();
+    return sm_test::XClick(POINT{(rc.left + rc.right) / 2, rc.top + 1 + index * kItemHeight + kItemHeight / 2}, 1) &&
+           road::WaitHidden(kComboClass, 5000);
 }
 
 // Pixels of `after` that differ from `before` in the rows [top, bottom).
@@ -126,7 +116,7 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"login"));
     HWND login = road::WaitVisible(kLoginClass);
     ASSERT_NE(login, nullptr) << "no login window";
-    ASSERT_TRUE(road::SignInByPhone(login, L"13800138000", L"246810", "road-2-login"));
+    ASSERT_EQ(road::SignInByPhone(login, L"13800138000", L"246810", "road-2-login"), "");
     ASSERT_TRUE(road::WaitHidden(kLoginClass, 15000)) << "the login window stays";
     EXPECT_TRUE(HasRequest(sm_test::StandInRequests(), "/login/sms", "13800138000"));
     ASSERT_TRUE(road::WaitUntil([&] { return sm_test::FlatOf(program.Settings()).rfind("smtk-phone", 0) == 0; }, 5000))
@@ -147,7 +137,7 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     HWND overlay = road::WaitVisible(kRegionClass);
     ASSERT_NE(overlay, nullptr) << "no region overlay";
     road::WaitUntil([] { return false; }, 300);  // the overlay freezes the desktop
-    Drag(kRegion);
+    ASSERT_TRUE(sm_test::XDrag(POINT{kRegion.left, kRegion.top}, POINT{kRegion.right, kRegion.bottom}));
     road::Screenshot("road-4-region");
     ASSERT_TRUE(sm_test::XKeys(L"Return"));
     HWND done = road::WaitVisible(kBoxClass);
@@ -202,14 +192,14 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
     // A click on the frozen screen away from the labels hides the translation;
     // a click on the ball then translates again (the mouse is not held by the
     // hidden window), and Escape ends that one too.
-    dui_test::Click(POINT{kTextAt.x + kTextSize.cx + 200, kTextAt.y + kTextSize.cy + 200});
+    ASSERT_TRUE(sm_test::XClick(POINT{kTextAt.x + kTextSize.cx + 200, kTextAt.y + kTextSize.cy + 200}, 1));
     ASSERT_TRUE(road::WaitHidden(kResultClass)) << "the click left the translation";
     ball = road::WaitVisible(kFloatClass);
     ASSERT_NE(ball, nullptr) << "the ball is not back after the click";
     RECT ballRect{};
     ::GetWindowRect(ball, &ballRect);
     road::WaitUntil([] { return false; }, 300);  // past the ball's double-click time
-    dui_test::Click(POINT{(ballRect.left + ballRect.right) / 2, (ballRect.top + ballRect.bottom) / 2});
+    ASSERT_TRUE(sm_test::XClick(POINT{(ballRect.left + ballRect.right) / 2, (ballRect.top + ballRect.bottom) / 2}, 1));
     ASSERT_TRUE(road::WaitUntil([&] { return Count(program.Log(), road::kSpanish[1]) == 3; }, 20000))
         << "a click on the ball made no capture after a click dismissed the translation\n"
         << program.Log();
@@ -246,14 +236,14 @@ TEST_F(RoadTest, SignInChooseRegionLaunchTranslateAndExitFromTheTray) {
 
     // The tray menu closes with Escape; a double click on the icon brings the
     // main window back, and its buttons answer.
-    const POINT icon = road::TrayIconPoint();
+    const POINT icon = ui_test::TrayIconPoint();
     ASSERT_GE(icon.x, 0) << "no notification area window";
     ASSERT_TRUE(sm_test::XClick(icon, 3));
     ASSERT_NE(road::WaitVisible(L"#32768"), nullptr) << "no tray menu";
     road::Screenshot("road-9-tray");
     ASSERT_TRUE(sm_test::XKeys(L"Escape"));
-    EXPECT_TRUE(road::WaitHidden(L"#32768", 3000)) << "Escape left the tray menu open";
-    if (road::VisibleWindow(L"#32768")) dui_test::Click(POINT{kTextAt.x + 5, kTextAt.y + 5});
+    EXPECT_TRUE(road::WaitHidden(L"#32768", 3000)) << "Escape left the tray menu open\n" << program.Log();
+    if (road::VisibleWindow(L"#32768")) sm_test::XClick(POINT{kTextAt.x + 5, kTextAt.y + 5}, 1);
     ASSERT_TRUE(road::WaitHidden(L"#32768", 3000)) << "a click elsewhere left the tray menu open";
     ASSERT_TRUE(sm_test::XClick(icon, 1, 2));
     main = road::WaitVisible(kMainClass);

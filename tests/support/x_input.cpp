@@ -53,4 +53,15 @@ bool XClick(POINT screen, int button, int repeat) {
                   L" sleep 0.2 click --repeat " + std::to_wstring(repeat) + L" --delay 90 " + std::to_wstring(button));
 }
 
+bool XDrag(POINT from, POINT to, int steps) {
+    auto at = [](LONG x, LONG y) { return std::to_wstring(x) + L" " + std::to_wstring(y); };
+    std::wstring command = L"xdotool mousemove " + at(from.x, from.y) + L" sleep 0.2 mousedown 1";
+    for (int step = 1; step <= steps; ++step) {
+        command += L" mousemove " +
+                   at(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps) +
+                   L" sleep 0.03";
+    }
+    return RunOnX(command + L" mouseup 1");
+}
+
 }  // namespace sm_test

@@ -18,5 +18,7 @@ bool RunOnX(const std::wstring& command, int maxMs = 10000);
 bool XKeys(const std::wstring& keys);
 bool XType(const std::wstring& text);
 bool XClick(POINT screen, int button, int repeat = 1);
+// A left drag from `from` to `to` in `steps` moves, as a hand makes it.
+bool XDrag(POINT from, POINT to, int steps = 8);
 
 }  // namespace sm_test
