@@ -180,12 +180,25 @@ TEST_F(MainWndTrayTest, AMenuCancelledAfterTheUserHadItOpenIsNotOpenedAgain) {
     EXPECT_TRUE(::IsWindow(hwnd));
 }
 
+// Whether `thread` runs a menu's loop, which takes the keys from then on, within
+// maxMs. Its window shows a little earlier: a key pressed then is not the menu's.
+bool WaitForMenuMode(DWORD thread, int maxMs = 5000) {
+    for (int waited = 0; waited <= maxMs; waited += 10) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE)) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
 // In a child: opens the main window's menu and chooses "退出" with the
 // keyboard. The process ends inside the menu's handler, so coming back fails
 // the test (exit code 3).
 void ExitFromTheMenu(HWND hwnd) {
-    std::thread driver([] {
-        if (!WaitForMenu()) return;
+    const DWORD uiThread = ::GetCurrentThreadId();
+    std::thread driver([uiThread] {
+        if (!WaitForMenu() || !WaitForMenuMode(uiThread)) return;
         dui_test::Key(VK_DOWN);
         dui_test::Key(VK_RETURN);
     });
