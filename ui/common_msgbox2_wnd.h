@@ -12,7 +12,9 @@
 class CommonMsgBox2Wnd : public CommonWnd {
   public:
     // Shows the box over `parent` and returns when it is closed. Empty button
-    // texts keep the skin's captions; every action may be empty.
+    // texts keep the skin's captions; every action may be empty. Once the
+    // program is ending (ui/program_exit.h), it logs the texts and returns at
+    // once, running no action.
     static void Show(HWND parent, const std::wstring& title, const std::wstring& message, const std::wstring& okText,
                      std::function<void()> onOk, const std::wstring& cancelText, std::function<void()> onCancel,
                      std::function<void()> onClose);

@@ -11,7 +11,8 @@
 class CommonMsgBoxWnd : public CommonWnd {
   public:
     // Shows the box over `parent` and returns when it is closed. An empty
-    // `okText` keeps the skin's caption; `onOk` may be empty.
+    // `okText` keeps the skin's caption; `onOk` may be empty. Once the program
+    // is ending (ui/program_exit.h), it logs the texts and returns at once.
     static void Show(HWND parent, const std::wstring& title, const std::wstring& message, const std::wstring& okText,
                      std::function<void()> onOk);
 

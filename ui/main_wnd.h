@@ -40,6 +40,10 @@ class MainWnd : public CommonWnd, public sm::Singleton<MainWnd> {
     void UninitTray();
     LRESULT OnTray(WPARAM wParam, LPARAM lParam);
     const NOTIFYICONDATAW& TrayRecord() const { return m_tray; }
+    // The tray's exit up to the wait for the transfers in flight: the
+    // program's windows hide and no box or page opens any more
+    // (ui/program_exit.h), the icon goes, float mode ends.
+    void PrepareExit();
 
   protected:
     LPCWSTR GetSkinFile() const override { return L"main/ui.xml"; }

@@ -5,6 +5,7 @@
 
 #include "logic/resource_ids.h"
 #include "ui/main_wnd.h"
+#include "ui/program_exit.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
 #include "ui/tray_menu_retry.h"
@@ -172,6 +173,16 @@ UINT MainWnd::RunTrayMenu(HMENU popup, POINT pt) {
     return command;
 }
 
+void MainWnd::PrepareExit() {
+    // The requests that the exit ends still report to the windows while it
+    // waits for them: their answers open nothing from now on.
+    BeginProgramExit();
+    UninitTray();
+    // Float mode's hot-key ids are global atoms, which outlive the process:
+    // give them back before it ends.
+    sm::Singleton<ResultWnd>::Instance()->End();
+}
+
 void MainWnd::TrayMenu() {
     SettleAfterShellClick();
     POINT pt{0, 0};
@@ -192,11 +203,9 @@ void MainWnd::TrayMenu() {
     }
     const UINT command = RunTrayMenu(popup, pt);
     if (command != 0) {
-        // The menu holds only "exit": the icon goes, then the process at once.
-        UninitTray();
-        // Float mode's hot-key ids are global atoms, which outlive the
-        // process: give them back before it ends.
-        sm::Singleton<ResultWnd>::Instance()->End();
+        // The menu holds only "exit": the windows and the icon go, then the
+        // process at once.
+        PrepareExit();
         // Transfers in flight end first, each on its own thread: a socket
         // whose wait the process's end cuts short is left to the system (under
         // Wine its server keeps polling it for as long as it runs).

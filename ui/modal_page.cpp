@@ -1,6 +1,8 @@
 #include "ui/modal_page.h"
 
 #include "logic/resource_ids.h"
+#include "ui/program_exit.h"
+#include "utils/sm_log_text.h"
 
 bool CreateModalPageWindow(DuiLib::CWindowWnd& page, HWND parent, LPCWSTR title) {
     if (!page.Create(parent, title, WS_POPUP, WS_EX_TOOLWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -11,8 +13,24 @@ bool CreateModalPageWindow(DuiLib::CWindowWnd& page, HWND parent, LPCWSTR title)
     return true;
 }
 
+namespace {
+
+// The window's title, for a log line.
+std::wstring TitleOf(HWND hwnd) {
+    wchar_t title[128] = {};
+    ::GetWindowTextW(hwnd, title, ARRAYSIZE(title));
+    return title;
+}
+
+}  // namespace
+
 UINT RunModalWindow(DuiLib::CWindowWnd& page, ModalIcon icon, const std::function<void()>& shown) {
     HWND hwnd = page.GetHWND();
+    if (ProgramExiting()) {
+        SM_LOG_INFO("page {} not shown, the program is ending", sm::LogText(TitleOf(hwnd)));
+        ::DestroyWindow(hwnd);
+        return kModalPageNotRun;
+    }
     page.CenterWindow();
     if (icon == ModalIcon::kProgram) {
         page.SetIcon(IDI_SUNMERE);

@@ -15,7 +15,8 @@
 #include "utils/sm_log.h"
 
 // What OpenModalPage and RunModalPage give when no window ran (no memory, no
-// window, or the thread's message loop was ended while it was open).
+// window, the program is ending, or the thread's message loop was ended while
+// it was open).
 constexpr UINT kModalPageNotRun = static_cast<UINT>(-1);
 
 enum class ModalIcon { kNone, kProgram };
@@ -27,12 +28,13 @@ bool CreateModalPageWindow(DuiLib::CWindowWnd& page, HWND parent, LPCWSTR title)
 
 // Centres the window (with the program's icon: centre, icon, centre again)
 // and runs ShowModal; a window still there when the loop ends early (WM_QUIT)
-// is destroyed. Returns the code given to Close, or kModalPageNotRun. For
-// windows that are not a CommonWnd (the region overlay); `page` must not be
-// used afterwards when it frees itself with its window. With `shown`, the
-// window is shown with the activation before its loop begins and `shown` runs
-// then: it hides the window the page stands in for, once the page holds the
-// keyboard.
+// is destroyed. Once the program is ending (ui/program_exit.h), the window is
+// destroyed unseen and its title logged instead. Returns the code given to
+// Close, or kModalPageNotRun. For windows that are not a CommonWnd (the region
+// overlay); `page` must not be used afterwards when it frees itself with its
+// window. With `shown`, the window is shown with the activation before its
+// loop begins and `shown` runs then: it hides the window the page stands in
+// for, once the page holds the keyboard.
 UINT RunModalWindow(DuiLib::CWindowWnd& page, ModalIcon icon, const std::function<void()>& shown = nullptr);
 
 // Centres the window (with the program's icon: centre, icon, centre again)

@@ -2,8 +2,8 @@
 // added with, the double click that brings the window back and ends float
 // mode, the menu on the context-menu event (Escape at once: closed for good,
 // nothing changes; lost to another program after a while: not opened again),
-// and "退出", which ends
-// the process (in a child process), ending the transfers in flight first.
+// and "退出", which ends the process (in a child process), ending the
+// transfers in flight first without a box for the requests it ends.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -17,16 +17,19 @@
 #include <thread>
 
 #include "logic/resource_ids.h"
+#include "logic/user_manager.h"
 #include "tests/support/child_process.h"
 #include "tests/support/standin.h"
 #include "tests/support/test_files.h"
 #include "tests/support/x_input.h"
 #include "tests/ui/main_wnd_test_util.h"
 #include "tests/ui/page_test_util.h"
+#include "ui/login_wnd.h"
 #include "ui/result_float_wnd.h"
 #include "ui/result_wnd.h"
 #include "ui/tray_menu_retry.h"
 #include "utils/sm_curl.h"
+#include "utils/sm_http.h"
 
 namespace {
 
@@ -35,10 +38,14 @@ using ui_test::Main;
 
 const wchar_t kExitChild[] = L"SUNMERE_TEST_TRAY_EXIT_CHILD";
 const wchar_t kExitTransferChild[] = L"SUNMERE_TEST_TRAY_EXIT_TRANSFER_CHILD";
+const wchar_t kExitBoxChild[] = L"SUNMERE_TEST_TRAY_EXIT_BOX_CHILD";
 
 std::wstring ChildWindowFile() { return sm::ExeDir() + L"\\tray_child_window.txt"; }
 // What the child's transfer returned, written once its handle was cleaned up.
 std::wstring TransferOutcomeFile() { return sm::ExeDir() + L"\\tray_child_transfer.txt"; }
+// When the child chose "退出": GetTickCount64, which all processes of the
+// machine share.
+std::wstring ExitChosenFile() { return sm::ExeDir() + L"\\tray_child_exit_chosen.txt"; }
 
 class MainWndTrayTest : public ::testing::Test {
   protected:
@@ -218,13 +225,27 @@ TEST_F(MainWndTrayTest, AMenuCancelledAfterTheUserHadItOpenIsNotOpenedAgain) {
     EXPECT_TRUE(::IsWindow(hwnd));
 }
 
+// Whether `thread` runs a menu's loop, which takes the keys from then on, within
+// maxMs. Its window shows a little earlier: a key pressed then is not the menu's.
+bool WaitForMenuMode(DWORD thread, int maxMs = 5000) {
+    for (int waited = 0; waited <= maxMs; waited += 10) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE)) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
 // In a child: opens the main window's menu and chooses "退出" with the
 // keyboard. The process ends inside the menu's handler, so coming back fails
 // the test (exit code 3).
 void ExitFromTheMenu(HWND hwnd) {
-    std::thread driver([] {
-        if (!WaitForMenu()) return;
+    const DWORD uiThread = ::GetCurrentThreadId();
+    std::thread driver([uiThread] {
+        if (!WaitForMenu() || !WaitForMenuMode(uiThread)) return;
         dui_test::Key(VK_DOWN);
+        sm_test::WriteFileBytes(ExitChosenFile(), std::to_string(::GetTickCount64()));
         dui_test::Key(VK_RETURN);
     });
     driver.detach();
@@ -246,26 +267,61 @@ TEST_F(MainWndTrayTest, ChildExitFromTheMenu) {
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-// Child: a transfer waits for a reply that the stand-in holds back for 10 s
-// when "退出" is chosen. The transfer's thread writes what libcurl returned
-// before its handle is cleaned up; a process ending at once never lets it.
-TEST_F(MainWndTrayTest, ChildExitWithATransferInFlight) {
-    if (!sm_test::InTestChild(kExitTransferChild)) GTEST_SKIP() << "child only";
-    const std::string url = sm_test::StandInUrl() + "/slow";
-    std::thread transfer([url] {
+// Starts a transfer of the stand-in's `path` on a thread of its own. Once
+// libcurl has returned, the thread keeps the easy handle `holdMs` longer, then
+// writes what libcurl returned before the handle is cleaned up; a process
+// ending at once never lets it.
+void StartTransfer(const std::string& path, DWORD holdMs) {
+    const std::string url = sm_test::StandInUrl() + path;
+    std::thread transfer([url, holdMs] {
         CurlEasy curl(curl_easy_init());
         if (!curl) return;
         CURLcode rc = CurlSetCommonOptions(curl.get(), {5000, 30000, "", false});
         curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &Discard);
         if (rc == CURLE_OK) rc = curl_easy_perform(curl.get());
+        ::Sleep(holdMs);
         sm_test::WriteFileBytes(TransferOutcomeFile(), std::to_string(static_cast<int>(rc)));
     });
     transfer.detach();
+}
+
+// Child: a transfer waits for a reply that the stand-in holds back for 10 s
+// when "退出" is chosen.
+TEST_F(MainWndTrayTest, ChildExitWithATransferInFlight) {
+    if (!sm_test::InTestChild(kExitTransferChild)) GTEST_SKIP() << "child only";
+    StartTransfer("/slow", 0);
     // The request has reached the stand-in, which holds its answer back.
     ASSERT_TRUE(dui_test::PumpUntil([] { return sm_test::StandInRequests().size() == 1; }, 20000));
     HWND hwnd = ui_test::OpenMain();
     ASSERT_TRUE(hwnd);
+    ExitFromTheMenu(hwnd);
+}
+
+// Child: the login window has asked for an SMS code when "退出" is chosen, and
+// another transfer is in flight; the stand-in holds both answers back. The
+// exit ends both at their next progress calls, up to a second apart; the
+// other transfer then keeps its handle 1.5 s longer, so the exit still waits
+// for it when the failed code request reaches the login window.
+TEST_F(MainWndTrayTest, ChildExitWhileACodeRequestIsInFlight) {
+    if (!sm_test::InTestChild(kExitBoxChild)) GTEST_SKIP() << "child only";
+    ASSERT_TRUE(sm::Singleton<sm::Http>::Instance()->Init(3000));
+    UserManager& users = *sm::Singleton<UserManager>::Instance();
+    ASSERT_TRUE(users.Open());
+    HWND hwnd = ui_test::OpenMain();
+    ASSERT_TRUE(hwnd);
+    LoginWnd& login = *sm::Singleton<LoginWnd>::Instance();
+    ASSERT_TRUE(login.Create(nullptr, L"森湄翻译-登录", WS_POPUP, WS_EX_TOOLWINDOW));
+    login.CenterWindow();
+    login.ShowWindow(true, true);
+    users.AddListener(login.GetHWND());
+    users.AddListener(hwnd);
+    StartTransfer("/slow", 1500);
+    ASSERT_TRUE(dui_test::PumpUntil([] { return sm_test::StandInRequests().size() == 1; }, 20000));
+    login.GetPaintManager().FindControl(L"phone")->SetText(L"13812345678");
+    ui_test::UiCaller caller;
+    ASSERT_TRUE(ui_test::ClickControl(caller, login.GetHWND(), L"gencode"));
+    ASSERT_TRUE(dui_test::PumpUntil([] { return sm_test::StandInRequests().size() == 2; }, 20000));
     ExitFromTheMenu(hwnd);
 }
 
@@ -278,6 +334,49 @@ TEST_F(MainWndTrayTest, ExitEndsTheTransfersInFlightFirst) {
     EXPECT_EQ(sm_test::RunTestChild(kExitTransferChild, L"MainWndTrayTest.ChildExitWithATransferInFlight"), 0u);
     // Ended by the exit, well before the stand-in's answer: aborted from the
     // progress callback, on the transfer's own thread.
+    EXPECT_EQ(sm_test::ReadFileBytes(TransferOutcomeFile()),
+              std::to_string(static_cast<int>(CURLE_ABORTED_BY_CALLBACK)));
+}
+
+// The failed code request would open the login window's box while the exit
+// waits for the other transfer, with the tray icon already gone: the child
+// shows none, and is gone, with exit code 0, within 3.5 s of the choice.
+TEST_F(MainWndTrayTest, ExitShowsNoBoxForTheRequestsItEnds) {
+    if (sm_test::InTestChild(kExitBoxChild)) GTEST_SKIP() << "parent only";
+    ASSERT_TRUE(sm_test::StandInReset());
+    for (const char* path : {"/slow", "/sms/send/code"}) {
+        ASSERT_TRUE(sm_test::StandInScript(
+            {{"path", path}, {"times", 1}, {"delay_ms", 10000}, {"json", {{"code", 0}, {"msg", "ok"}}}}));
+    }
+    sm_test::RemoveTree(TransferOutcomeFile());
+    sm_test::RemoveTree(ExitChosenFile());
+    // A box of the child is counted, and closed 4 s later, as a user who has
+    // read it would, so that its exit goes on.
+    std::atomic<bool> childEnded{false};
+    std::atomic<int> boxes{0};
+    std::thread watch([&] {
+        while (!childEnded) {
+            for (LPCWSTR boxClass : {L"sunmere_common_msgbox_wnd", L"sunmere_common_msgbox2_wnd"}) {
+                HWND box = ui_test::WaitForWindow(boxClass, 0);
+                if (!box) continue;
+                ++boxes;
+                ::Sleep(4000);
+                ::PostMessageW(box, WM_CLOSE, 0, 0);
+                ui_test::WaitGone(box);
+            }
+            ::Sleep(10);
+        }
+    });
+    const DWORD code = sm_test::RunTestChild(kExitBoxChild, L"MainWndTrayTest.ChildExitWhileACodeRequestIsInFlight");
+    const ULONGLONG ended = ::GetTickCount64();
+    childEnded = true;
+    watch.join();
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(boxes.load(), 0) << "a box opened during the exit";
+    const std::string chosen = sm_test::ReadFileBytes(ExitChosenFile());
+    ASSERT_FALSE(chosen.empty()) << "the child did not get as far as the menu";
+    EXPECT_LT(ended - std::stoull(chosen), 3500u) << "ms from the choice of 退出 to the end of the process";
+    // The exit waited for the other transfer, which it had ended.
     EXPECT_EQ(sm_test::ReadFileBytes(TransferOutcomeFile()),
               std::to_string(static_cast<int>(CURLE_ABORTED_BY_CALLBACK)));
 }
