@@ -99,16 +99,23 @@ TEST_F(MainWndTrayTest, IconIsAddedWithTheRecordAndRemovedWithTheWindow) {
     EXPECT_EQ(Main().TrayRecord().cbSize, 0u);
 }
 
-TEST_F(MainWndTrayTest, DoubleClickShowsTheMainWindowAndEndsFloatMode) {
+// Opens the main window and enters float mode from it: the main window hides
+// and the ball shows. The main window in `hwnd`; the ball, or null.
+HWND EnterFloatMode(HWND& hwnd) {
     ResultWnd& result = *sm::Singleton<ResultWnd>::Instance();
     if (!::IsWindow(result.GetHWND())) result.Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW);
-    HWND hwnd = ui_test::OpenMain();
-    ASSERT_TRUE(hwnd);
+    hwnd = ui_test::OpenMain();
+    if (!hwnd) return nullptr;
     Main().ShowWindow(false, false);
     result.Begin();
-    ASSERT_TRUE(result.Float());
-    HWND ball = result.Float()->GetHWND();
     dui_test::Pump(100);
+    return result.Float() ? result.Float()->GetHWND() : nullptr;
+}
+
+TEST_F(MainWndTrayTest, DoubleClickShowsTheMainWindowAndEndsFloatMode) {
+    HWND hwnd = nullptr;
+    HWND ball = EnterFloatMode(hwnd);
+    ASSERT_TRUE(ball);
     ASSERT_TRUE(::IsWindowVisible(ball));
 
     // Other events leave everything as it is.
@@ -122,7 +129,7 @@ TEST_F(MainWndTrayTest, DoubleClickShowsTheMainWindowAndEndsFloatMode) {
 
     ::PostMessageW(hwnd, WM_TRAY_ICON, 0, MAKELPARAM(WM_LBUTTONDBLCLK, 3));
     EXPECT_TRUE(dui_test::PumpUntil([&] { return ::IsWindowVisible(hwnd) && !::IsWindow(ball); }, 5000));
-    EXPECT_EQ(result.Float(), nullptr);
+    EXPECT_EQ(sm::Singleton<ResultWnd>::Instance()->Float(), nullptr);
 }
 
 // How the menus went: how many opened, and whether the last one had to be
@@ -174,14 +181,8 @@ Menus WatchMenus(HWND hwnd, const std::function<void()>& open, const std::functi
 // the time in which the shell's late focus change opens it again, and though
 // that change told the foreground window, the ball, to cancel its modes.
 TEST_F(MainWndTrayTest, EscapeClosesTheMenuAtOnceAndForGood) {
-    ResultWnd& result = *sm::Singleton<ResultWnd>::Instance();
-    if (!::IsWindow(result.GetHWND())) result.Create(nullptr, L"森湄翻译-结果", WS_POPUP, WS_EX_TOOLWINDOW);
-    HWND hwnd = ui_test::OpenMain();
-    ASSERT_TRUE(hwnd);
-    Main().ShowWindow(false, false);
-    result.Begin();
-    dui_test::Pump(100);
-    HWND ball = result.Float() ? result.Float()->GetHWND() : nullptr;
+    HWND hwnd = nullptr;
+    HWND ball = EnterFloatMode(hwnd);
     ASSERT_TRUE(ball);
     const POINT icon = ui_test::TrayIconPoint();
     ASSERT_GE(icon.x, 0) << "no notification area window";
