@@ -2,16 +2,11 @@
 
 #include "ui/modal_page.h"
 #include "ui/program_exit.h"
-#include "utils/sm_log.h"
-#include "utils/sm_log_text.h"
 
 void CommonMsgBox2Wnd::Show(HWND parent, const std::wstring& title, const std::wstring& message,
                             const std::wstring& okText, std::function<void()> onOk, const std::wstring& cancelText,
                             std::function<void()> onCancel, std::function<void()> onClose) {
-    if (ProgramExiting()) {
-        SM_LOG_INFO("box not shown, the program is ending: {}, {}", sm::LogText(title), sm::LogText(message));
-        return;
-    }
+    if (RefuseBoxWhileExiting(title, message)) return;
     CommonMsgBox2Wnd* box = CreateModalPage<CommonMsgBox2Wnd>(parent, L"森湄翻译-对话框2",
                                                               "create CommonMsgBox2Wnd failed, no enough memory");
     if (!box) return;

@@ -2,15 +2,10 @@
 
 #include "ui/modal_page.h"
 #include "ui/program_exit.h"
-#include "utils/sm_log.h"
-#include "utils/sm_log_text.h"
 
 void CommonMsgBoxWnd::Show(HWND parent, const std::wstring& title, const std::wstring& message,
                            const std::wstring& okText, std::function<void()> onOk) {
-    if (ProgramExiting()) {
-        SM_LOG_INFO("box not shown, the program is ending: {}, {}", sm::LogText(title), sm::LogText(message));
-        return;
-    }
+    if (RefuseBoxWhileExiting(title, message)) return;
     CommonMsgBoxWnd* box =
         CreateModalPage<CommonMsgBoxWnd>(parent, L"森湄翻译-对话框", "create CommonMsgBoxWnd failed, no enough memory");
     if (!box) return;

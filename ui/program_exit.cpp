@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "utils/sm_log.h"
+#include "utils/sm_log_text.h"
 
 namespace {
 
@@ -28,3 +29,9 @@ void BeginProgramExit() {
 }
 
 bool ProgramExiting() { return g_exiting; }
+
+bool RefuseBoxWhileExiting(const std::wstring& title, const std::wstring& message) {
+    if (!ProgramExiting()) return false;
+    SM_LOG_INFO("box not shown, the program is ending: {}, {}", sm::LogText(title), sm::LogText(message));
+    return true;
+}

@@ -6,9 +6,16 @@
 // would have shown is logged instead. There is no way back: the process ends
 // within seconds.
 
+#include <string>
+
 // Marks the program as ending and hides every shown top-level window of the
 // calling thread (the UI thread).
 void BeginProgramExit();
 
 // Whether BeginProgramExit has run in this process (any thread may ask).
 bool ProgramExiting();
+
+// For a message box about to open: true, with its title and text logged, once
+// the program is ending. (The modal loop refuses it too, but knows only the
+// window's title.)
+bool RefuseBoxWhileExiting(const std::wstring& title, const std::wstring& message);

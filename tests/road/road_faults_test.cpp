@@ -87,7 +87,6 @@ TEST(RoadFaultsTest, TheProgramStaysResponsiveShowsTheFailureAndEndsWithItsSetti
         ASSERT_TRUE(road::ClickSkinControl(main, L"main/ui.xml", L"login"));
         HWND login = road::WaitVisible(L"sunmere_login_wnd");
         const std::string shot = "fault-" + std::to_string(static_cast<int>(c.fault));
-        if (!login) road::Screenshot(shot + "-no-login");
         ASSERT_NE(login, nullptr) << "no login window\n" << program.Log();
         ASSERT_EQ(road::SignInByPhone(login, L"13800138000", L"246810", shot + "-login"), "");
         HWND box = road::WaitVisible(L"sunmere_common_msgbox_wnd", 30000);
